@@ -1,0 +1,2 @@
+// Simulated module: being written.
+int main() { return 1; }
