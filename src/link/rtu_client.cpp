@@ -4,10 +4,27 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a request needs to know of the line besides the context.
+struct LineGuard {
+    std::chrono::milliseconds timeout{1000};
+    // After a time-out the module may still answer: until then the line is
+    // left to settle and cleared before the next request goes out.
+    Clock::time_point quietUntil{};
+};
+
+}  // namespace
 
 struct RtuClient::Impl {
     modbus_t *ctx = nullptr;
     std::atomic_bool closed{false};
+    LineGuard guard;  // guarded by requestLock
 };
 
 namespace {
@@ -61,6 +78,7 @@ std::shared_ptr<RtuClient> RtuClient::open(const LinkSettings &s, QString *error
     }
     auto impl = std::make_unique<Impl>();
     impl->ctx = ctx;
+    impl->guard.timeout = std::chrono::seconds(s.timeout);
     return std::shared_ptr<RtuClient>(new RtuClient(std::move(impl)));
 }
 
@@ -88,22 +106,30 @@ namespace {
 
 // Runs one request under the client's lock and turns libmodbus' result into a reply.
 template <typename Call>
-ModbusReply runRequest(std::mutex &lock, std::atomic_bool &closed, modbus_t *&ctx, int slave,
-                       int expected, Call call, QVector<quint16> *values)
+ModbusReply runRequest(std::mutex &lock, std::atomic_bool &closed, modbus_t *&ctx, LineGuard &guard,
+                       int slave, int expected, Call call, QVector<quint16> *values)
 {
     if (closed.load())
         return closedReply();
     std::lock_guard<std::mutex> locker(lock);
     if (closed.load() || !ctx)
         return closedReply();
-    // Whatever arrived late for an earlier request must not pass as this answer.
+    // A reply that comes after its request timed out must not pass as this
+    // request's answer (a read reply carries no address): flushing alone would
+    // miss one that arrives after this request is sent, so wait out the
+    // settling time first.
+    if (Clock::now() < guard.quietUntil)
+        std::this_thread::sleep_until(guard.quietUntil);
     modbus_flush(ctx);
-    modbus_set_slave(ctx, slave);
+    if (modbus_set_slave(ctx, slave) == -1)
+        return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid slave id %1").arg(slave));
     errno = 0;
     const int rc = call(ctx);
     if (rc == -1) {
         const int err = errno;
         modbus_flush(ctx);
+        if (err == ETIMEDOUT)
+            guard.quietUntil = Clock::now() + guard.timeout;
         const QString text = QString::fromLocal8Bit(modbus_strerror(err));
         if (err > MODBUS_ENOBASE && err < EMBXGTAR + 1)
             return ModbusReply::exception(err - MODBUS_ENOBASE, text);
@@ -128,7 +154,7 @@ ModbusReply RtuClient::readCoils(int slave, int address, int count)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));
     QVector<quint8> bits(count);
     QVector<quint16> values;
-    ModbusReply r = runRequest(requestLock, d->closed, d->ctx, slave, count, [&](modbus_t *ctx) {
+    ModbusReply r = runRequest(requestLock, d->closed, d->ctx, d->guard, slave, count, [&](modbus_t *ctx) {
         return modbus_read_bits(ctx, address, count, bits.data());
     }, nullptr);
     if (r.ok()) {
@@ -144,7 +170,7 @@ ModbusReply RtuClient::readHoldingRegisters(int slave, int address, int count)
     if (count <= 0 || count > MODBUS_MAX_READ_REGISTERS)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));
     QVector<quint16> regs(count);
-    return runRequest(requestLock, d->closed, d->ctx, slave, count, [&](modbus_t *ctx) {
+    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, count, [&](modbus_t *ctx) {
         return modbus_read_registers(ctx, address, count, regs.data());
     }, &regs);
 }
@@ -154,21 +180,21 @@ ModbusReply RtuClient::readInputRegisters(int slave, int address, int count)
     if (count <= 0 || count > MODBUS_MAX_READ_REGISTERS)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));
     QVector<quint16> regs(count);
-    return runRequest(requestLock, d->closed, d->ctx, slave, count, [&](modbus_t *ctx) {
+    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, count, [&](modbus_t *ctx) {
         return modbus_read_input_registers(ctx, address, count, regs.data());
     }, &regs);
 }
 
 ModbusReply RtuClient::writeSingleCoil(int slave, int address, bool on)
 {
-    return runRequest(requestLock, d->closed, d->ctx, slave, -1, [&](modbus_t *ctx) {
+    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_bit(ctx, address, on ? 1 : 0);
     }, nullptr);
 }
 
 ModbusReply RtuClient::writeSingleRegister(int slave, int address, quint16 value)
 {
-    return runRequest(requestLock, d->closed, d->ctx, slave, -1, [&](modbus_t *ctx) {
+    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_register(ctx, address, value);
     }, nullptr);
 }
@@ -179,14 +205,14 @@ ModbusReply RtuClient::writeMultipleCoils(int slave, int address, const QVector<
     bits.reserve(values.size());
     for (bool b : values)
         bits.append(b ? 1 : 0);
-    return runRequest(requestLock, d->closed, d->ctx, slave, -1, [&](modbus_t *ctx) {
+    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_bits(ctx, address, bits.size(), bits.constData());
     }, nullptr);
 }
 
 ModbusReply RtuClient::writeMultipleRegisters(int slave, int address, const QVector<quint16> &values)
 {
-    return runRequest(requestLock, d->closed, d->ctx, slave, -1, [&](modbus_t *ctx) {
+    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_registers(ctx, address, values.size(), values.constData());
     }, nullptr);
 }

@@ -21,9 +21,12 @@ public:
 
     bool start(QString *error = nullptr);
     bool isRunning() const;
+    // Why the last start() or command() failed.
+    QString errorString() const;
 
     QString appPort() const;
 
+    QString logPath() const;
     QStringList log() const;
     void clearLog();
     // Waits (processing events) until the log has at least n lines or ms ran out.
@@ -32,9 +35,12 @@ public:
     // Sends one control command to vok-sim and waits for its "ok". Commands:
     //   set coil|holding|input <address> <value> [<value> ...]
     //   get coil|holding|input <address> <count>   (answer: "ok v1 v2 ...")
-    //   fault noreply|exception|delay [fc=<n>] [addr=<a>] [code=<c>] [ms=<m>]
+    //   fault noreply|exception|delay|short [fc=<n>] [addr=<a>] [code=<c>] [ms=<m>]
     //   clear faults
-    // A fault with addr matches requests whose range covers that address.
+    // A fault with addr matches requests whose range covers that address; faults
+    // stay until cleared. exception answers with code (default 2), delay waits
+    // ms before the reply, short answers a read with one value fewer than asked
+    // (fc 15/16: a quantity one less than written).
     bool command(const QString &line, QString *answer = nullptr);
     QVector<int> get(const QString &table, int address, int count);
 
