@@ -739,15 +739,15 @@ private slots:
         }
 
         // Three rules, in this order, each with its declarations.
-        const QStringList pieces = {
+        const QStringList fragments = {
             "QPushButton", "background-color: white;", "color: black;", "border: 1px solid #c0c0c0;",
             "border-radius: 4px;", "padding: 6px 10px;", "font-size: 26px;", "QPushButton:hover",
             "background-color: #f5f5f5;", "QPushButton:pressed", "background-color: #e0e0e0;"};
         int from = 0;
-        for (const QString &piece : pieces) {
-            const int at = returnHome.indexOf(piece, from);
-            QVERIFY2(at >= 0, qPrintable(piece));
-            from = at + piece.size();
+        for (const QString &fragment : fragments) {
+            const int at = returnHome.indexOf(fragment, from);
+            QVERIFY2(at >= 0, qPrintable(fragment));
+            from = at + fragment.size();
         }
     }
 
