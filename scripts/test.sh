@@ -20,7 +20,8 @@ dir=build
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DVOK_SANITIZE="$sanitize" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 args=(--test-dir "$dir" --output-on-failure -j"$(nproc)")

@@ -57,12 +57,23 @@ QStringList extraPortPaths()
     return QString::fromLocal8Bit(qgetenv("VOK_EXTRA_PORTS")).split(':', Qt::SkipEmptyParts);
 }
 
+std::function<QStringList()> &systemSource()
+{
+    static std::function<QStringList()> source;
+    return source;
+}
+
 }  // namespace
+
+void setSystemPortSource(std::function<QStringList()> source)
+{
+    systemSource() = std::move(source);
+}
 
 QStringList availablePortNames()
 {
     static SystemPortCache cache;
-    QStringList names = cache.names();
+    QStringList names = systemSource() ? systemSource()() : cache.names();
     for (const QString &path : extraPortPaths()) {
         if (!names.contains(path) && exists(path))
             names << path;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Names of the serial ports present, sorted: on Linux the device paths
 // ("/dev/ttyUSB0"), plus every existing path listed in the environment variable
 // VOK_EXTRA_PORTS (colon-separated), so that virtual ports made by socat show up.
@@ -9,3 +11,6 @@
 // only when /dev changes; extra paths are checked with one stat each.
 // Call it on the UI thread.
 QStringList availablePortNames();
+
+// Tests only: replaces the system scan (an empty function restores it).
+void setSystemPortSource(std::function<QStringList()> source);

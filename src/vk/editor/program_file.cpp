@@ -1,0 +1,85 @@
+#include "vk/editor/program_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace ProgramFile {
+
+QByteArray encode(const QVector<quint16> &words)
+{
+    QByteArray bytes;
+    bytes.reserve(kHeaderSize + kSignatureSize + 2 * words.size());
+    bytes.append(kHeader, kHeaderSize);
+    bytes.append(kSignature, kSignatureSize);
+    for (quint16 w : words) {
+        bytes.append(char(w & 0xFF));
+        bytes.append(char(w >> 8));
+    }
+    return bytes;
+}
+
+bool save(const QString &path, const QVector<quint16> &words, QString *error)
+{
+    // Unbuffered, with every write checked: a buffered QSaveFile can commit a
+    // file cut short by a write that failed part-way.
+    QSaveFile file(path);
+    const QByteArray bytes = encode(words);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; ok && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        ok = n > 0;
+        done += qMax<qint64>(n, 0);
+    }
+    if (ok && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+namespace {
+
+Loaded refuse(const QString &text)
+{
+    Loaded l;
+    l.error = text;
+    return l;
+}
+
+}  // namespace
+
+Loaded load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    if (file.isSequential() || !QFileInfo(path).isFile())
+        return refuse(QStringLiteral("Not a regular file: %1").arg(path));
+
+    if (file.read(kHeaderSize) != QByteArray(kHeader, kHeaderSize))
+        return refuse(QStringLiteral("Invalid file format (wrong header)"));
+    if (file.read(kSignatureSize) != QByteArray(kSignature, kSignatureSize))
+        return refuse(QStringLiteral("Invalid file format (wrong signature)"));
+
+    const qint64 rest = file.size() - kHeaderSize - kSignatureSize;
+    if (rest % 2 != 0)
+        return refuse(QStringLiteral("Invalid file format (a single byte after the last word)"));
+    if (rest / 2 < kMinWords)
+        return refuse(QStringLiteral("Invalid file format (%1 words, at least %2 needed)")
+                          .arg(rest / 2)
+                          .arg(kMinWords));
+
+    const QByteArray data = file.read(2 * kMinWords);
+    if (data.size() != 2 * kMinWords)
+        return refuse(file.errorString());
+    Loaded l;
+    l.ok = true;
+    l.words.resize(kMinWords);
+    for (int i = 0; i < kMinWords; ++i)
+        l.words[i] = quint16(quint8(data[2 * i])) | quint16(quint8(data[2 * i + 1]) << 8);
+    return l;
+}
+
+}  // namespace ProgramFile

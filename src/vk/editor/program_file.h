@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The VOK program file: "MYAPPv1", "VOK!", then the program image from address
+// 0 as little-endian 16-bit words (668 words as the editor writes it).
+namespace ProgramFile {
+
+constexpr char kHeader[] = "MYAPPv1";   // 7 bytes, no terminator in the file
+constexpr char kSignature[] = "VOK!";   // 4 bytes
+constexpr int kHeaderSize = 7;
+constexpr int kSignatureSize = 4;
+constexpr int kMinWords = 668;
+
+QByteArray encode(const QVector<quint16> &words);
+
+// Writes the file through a temporary file renamed into place only when
+// complete, so a failed save leaves an existing file as it was.
+bool save(const QString &path, const QVector<quint16> &words, QString *error);
+
+struct Loaded {
+    bool ok = false;
+    QVector<quint16> words;  // the first 668 words; later ones are not used
+    QString error;
+};
+
+// Checks header, signature and length (from the file's size) and reads only the
+// words the editor uses; a huge file is never read whole, a device is refused.
+Loaded load(const QString &path);
+
+}  // namespace ProgramFile

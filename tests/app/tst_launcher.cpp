@@ -1,0 +1,256 @@
+#include "app/launcher.h"
+#include "support/box_recorder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// A launcher whose controllers can be made to fail, and which records what it
+// saw when each controller was about to be constructed.
+class ProbeLauncher : public Launcher {
+public:
+    QString failWith;
+    QString failCode;
+    QStringList built;
+    QList<bool> visibleWhileBuilding;
+
+protected:
+    void beforeController(const QString &code) override
+    {
+        built << code;
+        visibleWhileBuilding << isVisible();
+        if (!failWith.isEmpty() && (failCode.isEmpty() || failCode == code))
+            throw std::runtime_error(failWith.toStdString());
+    }
+};
+
+void choose(Launcher &launcher, const QString &code)
+{
+    launcher.device_combo->setCurrentIndex(launcher.device_combo->findText(code));
+    launcher.btn_confirm->click();
+}
+
+// Runs the test body with the working directory in a fresh temporary folder.
+class InTempDir {
+public:
+    InTempDir() : old(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
+    ~InTempDir() { QDir::setCurrent(old); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+private:
+    QTemporaryDir dir;
+    QString old;
+};
+
+}  // namespace
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void construction()
+    {
+        InTempDir here;
+        Launcher launcher;
+        QCOMPARE(launcher.windowTitle(), QString("VOK Soft"));
+        QCOMPARE(launcher.minimumSize(), QSize(400, 300));
+        QCOMPARE(launcher.maximumSize(), QSize(400, 300));
+        QCOMPARE(launcher.device_combo->count(), 5);
+        QCOMPARE(launcher.device_combo->currentText(), QString("Choose your module"));
+        QVERIFY(launcher.device_combo->itemData(0).isNull());
+        const QStringList codes{"VK", "KW", "HN", "ZD"};
+        for (int i = 0; i < codes.size(); ++i) {
+            QCOMPARE(launcher.device_combo->itemText(i + 1), codes[i]);
+            QCOMPARE(launcher.device_combo->itemData(i + 1).toString(), codes[i]);
+        }
+        QCOMPARE(launcher.btn_confirm->text(), QString("OK"));
+        QVERIFY(!launcher.logo);
+        QVERIFY(launcher.styleSheet().contains("QPushButton:hover { background-color: #45a049; }"));
+    }
+
+    void placeholderWarns()
+    {
+        BoxRecorder boxes;
+        ProbeLauncher launcher;
+        launcher.show();
+        launcher.btn_confirm->click();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].title, QString("Error"));
+        QCOMPARE(boxes.boxes[0].text, QString("Please select a module!"));
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+        QVERIFY(boxes.boxes[0].hasParent);
+        QVERIFY(launcher.isVisible());
+        QVERIFY(launcher.built.isEmpty());
+    }
+
+    void eachKindOpensItsWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("VK") << "VK" << "VOK Soft (VK)";
+        QTest::newRow("KW") << "KW" << "VOK Soft (KW)";
+        QTest::newRow("HN") << "HN" << "VOK Soft (HN)";
+        QTest::newRow("ZD") << "ZD" << "ZD Module";
+    }
+
+    void eachKindOpensItsWindow()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        BoxRecorder boxes;
+        ProbeLauncher launcher;
+        launcher.show();
+        choose(launcher, code);
+        QCOMPARE(launcher.built, QStringList{code});
+        QCOMPARE(launcher.visibleWhileBuilding, QList<bool>{false});
+        QVERIFY(!launcher.isVisible());
+        const QList<QMainWindow *> windows = launcher.findChildren<QMainWindow *>();
+        QVERIFY(windows.isEmpty());  // module windows are top-level, without a parent
+        QMainWindow *window = nullptr;
+        for (WindowSlot *slot : {&launcher.vkp_window, &launcher.kw_window, &launcher.hn_window,
+                                 &launcher.zd_window, &launcher.vk_window}) {
+            if (slot->window)
+                window = slot->window.get();
+        }
+        QVERIFY(window);
+        QVERIFY(!window->parent());
+        QCOMPARE(window->windowTitle(), title);
+        QVERIFY(window->isVisible());
+        QVERIFY(boxes.boxes.isEmpty());
+        window->close();
+    }
+
+    void rechoosingShowsTheSameWindow()
+    {
+        BoxRecorder boxes;
+        ProbeLauncher launcher;
+        launcher.show();
+        choose(launcher, "KW");
+        QMainWindow *first = launcher.kw_window.window.get();
+        void *form = launcher.kw_window.form.get();
+        void *controller = launcher.kw_window.controller.get();
+        first->close();
+        QVERIFY(!first->isVisible());
+        launcher.show();
+        choose(launcher, "KW");
+        QCOMPARE(launcher.kw_window.window.get(), first);
+        QCOMPARE(launcher.kw_window.form.get(), form);
+        QCOMPARE(launcher.kw_window.controller.get(), controller);
+        QCOMPARE(launcher.built, QStringList{"KW"});
+        QVERIFY(first->isVisible());
+        first->close();
+    }
+
+    void failingControllerReportsAndComesBack()
+    {
+        BoxRecorder boxes;
+        ProbeLauncher launcher;
+        launcher.failWith = "port table broken";
+        launcher.failCode = "HN";
+        launcher.show();
+        choose(launcher, "HN");
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].title, QString("Connection Error"));
+        QCOMPARE(boxes.boxes[0].text, QString("HN Module Error:\nport table broken"));
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+        QVERIFY(launcher.isVisible());
+        QCOMPARE(launcher.device_combo->currentText(), QString("HN"));
+        QVERIFY(!launcher.hn_window.window);
+        QVERIFY(!launcher.hn_window.controller);
+
+        // Another kind still opens its own window.
+        choose(launcher, "ZD");
+        QVERIFY(launcher.zd_window.window && launcher.zd_window.window->isVisible());
+        launcher.zd_window.window->close();
+
+        // The failed kind is built anew on the next choice.
+        launcher.failWith.clear();
+        launcher.show();
+        choose(launcher, "HN");
+        QCOMPARE(launcher.built, (QStringList{"HN", "ZD", "HN"}));
+        QVERIFY(launcher.hn_window.window && launcher.hn_window.window->isVisible());
+        launcher.hn_window.window->close();
+    }
+
+    void closingTheErrorBoxKeepsTheApplication()
+    {
+        // No hook: the real box runs inside the application's event loop and is
+        // closed as an operator would, while no other window is visible.
+        ProbeLauncher launcher;
+        launcher.failWith = "boom";
+        launcher.show();
+        bool sawBox = false;
+        QTimer::singleShot(0, [&launcher] {
+            choose(launcher, "KW");
+            QTimer::singleShot(300, [] { qApp->exit(42); });
+        });
+        QTimer::singleShot(100, [&sawBox] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                sawBox = box->windowTitle() == QLatin1String("Connection Error");
+                box->close();
+            }
+        });
+        QCOMPARE(qApp->exec(), 42);
+        QVERIFY(sawBox);
+        QVERIFY(launcher.isVisible());
+    }
+
+    void closeClosesTheModuleWindows()
+    {
+        BoxRecorder boxes;
+        ProbeLauncher launcher;
+        launcher.show();
+        choose(launcher, "ZD");
+        QVERIFY(launcher.zd_window.window->isVisible());
+        launcher.show();
+        launcher.close();
+        QVERIFY(!launcher.zd_window.window->isVisible());
+        QVERIFY(!launcher.isVisible());
+    }
+
+    void logoScaling_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("tall") << QSize(300, 600) << QSize(75, 150);
+        QTest::newRow("small is enlarged") << QSize(50, 50) << QSize(150, 150);
+        QTest::newRow("wide") << QSize(600, 200) << QSize(150, 50);
+    }
+
+    void logoScaling()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QSize, shown);
+        InTempDir here;
+        QImage logo(image, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        QVERIFY(logo.save(here.path("logo.png")));
+        Launcher launcher;
+        QVERIFY(launcher.logo);
+        QCOMPARE(launcher.logo->pixmap(Qt::ReturnByValue).size(), shown);
+    }
+
+    void unreadableLogoIsIgnored()
+    {
+        InTempDir here;
+        QFile f(here.path("logo.png"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not an image");
+        f.close();
+        Launcher launcher;
+        QVERIFY(!launcher.logo);
+    }
+};
+
+QTEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
