@@ -68,8 +68,15 @@ SimFixture::SimFixture(const QString &kind, int slave) : d(new Impl)
 
 SimFixture::~SimFixture()
 {
+    const bool wasRunning = d->sim.state() == QProcess::Running;
     stopProcess(d->sim, true);
     stopProcess(d->socat, false);
+    // A simulator that failed on its own (or a sanitizer report) shows here.
+    if (wasRunning) {
+        const QString text = processText(d->sim);
+        if (d->sim.exitStatus() != QProcess::NormalExit || d->sim.exitCode() != 0 || !text.isEmpty())
+            qWarning().noquote() << "vok-sim ended with code" << d->sim.exitCode() << text;
+    }
 }
 
 bool SimFixture::start(QString *error)
@@ -86,8 +93,7 @@ bool SimFixture::start(QString *error)
 
     if (d->socat.state() == QProcess::NotRunning) {
         d->socat.start(QStringLiteral("socat"),
-                       {QStringLiteral("-d"), QStringLiteral("-d"),
-                        QStringLiteral("pty,raw,echo=0,link=%1").arg(d->appPath),
+                       {QStringLiteral("pty,raw,echo=0,link=%1").arg(d->appPath),
                         QStringLiteral("pty,raw,echo=0,link=%1").arg(d->simPath)});
         if (!d->socat.waitForStarted(kStartMs))
             return d->fail(QStringLiteral("cannot start socat: %1").arg(d->socat.errorString()), error);

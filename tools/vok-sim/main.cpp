@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -209,7 +208,8 @@ struct Options {
     std::string log;
 };
 
-bool parseOptions(int argc, char **argv, Options *o)
+// Gives an error text, empty when the options are good.
+std::string parseOptions(int argc, char **argv, Options *o, ModuleKind *kind)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -218,7 +218,7 @@ bool parseOptions(int argc, char **argv, Options *o)
             std::exit(0);
         }
         if (i + 1 >= argc)
-            return false;
+            return "missing value for " + a;
         const std::string v = argv[++i];
         if (a == "--device")
             o->device = v;
@@ -231,9 +231,17 @@ bool parseOptions(int argc, char **argv, Options *o)
         else if (a == "--log")
             o->log = v;
         else
-            return false;
+            return "unknown option " + a;
     }
-    return !o->device.empty() && o->slave >= 1 && o->slave <= 247 && o->baud > 0;
+    if (o->device.empty())
+        return "--device is required";
+    if (!parseKind(o->kind, kind))
+        return "unknown kind " + o->kind + " (vk, kw, hn or zd)";
+    if (o->slave < 1 || o->slave > 247)
+        return "slave id must be 1 to 247";
+    if (o->baud <= 0)
+        return "bad baud rate";
+    return {};
 }
 
 }  // namespace
@@ -241,9 +249,10 @@ bool parseOptions(int argc, char **argv, Options *o)
 int main(int argc, char **argv)
 {
     Options opt;
-    ModuleKind kind;
-    if (!parseOptions(argc, argv, &opt) || !parseKind(opt.kind, &kind)) {
-        usage(stderr);
+    ModuleKind kind = ModuleKind::VK;
+    const std::string bad = parseOptions(argc, argv, &opt, &kind);
+    if (!bad.empty()) {
+        std::fprintf(stderr, "vok-sim: %s (see vok-sim --help)\n", bad.c_str());
         return 2;
     }
 
@@ -316,13 +325,16 @@ int main(int argc, char **argv)
                 std::fprintf(log, "%s\n", r.logLine().c_str());
                 std::fflush(log);
             }
-            const Plan p = state.plan(r);
+            // A broadcast is carried out and never answered.
+            const Plan p = req[0] == 0 ? Plan{} : state.plan(r);
             if (!p.reply)
                 continue;
             if (p.delayMs > 0 && !sleepUnlessStopped(p.delayMs))
                 break;
             if (p.exceptionCode) {
-                modbus_reply_exception(ctx, req, unsigned(p.exceptionCode));
+                // Built here: modbus_reply_exception() refuses codes it does not know.
+                const uint8_t frame[3] = {req[0], uint8_t(req[1] | 0x80), uint8_t(p.exceptionCode)};
+                modbus_send_raw_request(ctx, frame, 3);
                 continue;
             }
             if (p.shortReply) {
