@@ -13,6 +13,7 @@
 // vok-sim's log has one line per request it received, in the order received:
 //   "<fc> <address> <count>" for reads, "<fc> <address> <count> <v1>,<v2>,..."
 //   for writes (coil values as 0/1). The line is written before the reply.
+// Use it from the thread that made it (it drives vok-sim through QProcess).
 class SimFixture {
 public:
     // kind: "vk", "kw", "hn" or "zd".
@@ -27,6 +28,7 @@ public:
     QString appPort() const;
 
     QString logPath() const;
+    // The log's lines since start or the last clearLog().
     QStringList log() const;
     void clearLog();
     // Waits (processing events) until the log has at least n lines or ms ran out.
