@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build-app -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-app -j"$(nproc)" --target vok-soft vok-sim
 if [ "${1:-}" = "--sim" ]; then
   kind="${2:-vk}"
   shift $(( $# >= 2 ? 2 : 1 ))
@@ -18,4 +18,4 @@ if [ "${1:-}" = "--sim" ]; then
   export VOK_EXTRA_PORTS="$(head -n1 "$port_file")"
   echo "simulated $kind module on $VOK_EXTRA_PORTS"
 fi
-build/src/vok-soft "$@"
+build-app/src/vok-soft "$@"
