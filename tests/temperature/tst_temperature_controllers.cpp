@@ -107,6 +107,18 @@ void choose(QComboBox *selector, const QString &type)
     QTest::keyClicks(selector, type);
 }
 
+// Whether the display looks like one of its size that was given the text.
+bool sameLook(QLCDNumber *display, const QString &text)
+{
+    QLCDNumber reference(display->digitCount());
+    reference.resize(display->size());
+    reference.setMode(display->mode());
+    reference.display(text);
+    const QImage shown = display->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    return shown == expected;
+}
+
 QStringList writesIn(const QStringList &log)
 {
     QStringList writes;
@@ -180,6 +192,7 @@ private slots:
         QTest::newRow("0xFFF1") << 0xFFF1 << -15 << "-1.5";
         QTest::newRow("0xFFFF") << 0xFFFF << -1 << "-0.1";
         QTest::newRow("0xFC18") << 0xFC18 << -1000 << "-100.0";
+        QTest::newRow("0x03E8") << 0x03E8 << 1000 << "100.0";
     }
     void temperatureText()
     {
@@ -195,10 +208,16 @@ private slots:
             factory.prepare = [&](FakeClient &c) { loadModule(c, {quint16(word), 0, 0, 0}, {1, 1, 1, 1}); };
             auto rig = makeRig(kind);
             rig->connectLink();
-            StdoutCapture out;
-            rig->registersTick();
-            QCOMPARE(out.lines().value(0), QStringLiteral("[%1, 0, 0, 0]").arg(tenths));
+            QStringList lines;
+            {
+                StdoutCapture out;
+                rig->registersTick();
+                lines = out.lines();
+            }
+            QCOMPARE(lines.value(0), QStringLiteral("[%1, 0, 0, 0]").arg(tenths));
             QCOMPARE(rig->display(0)->value(), text.toDouble());
+            // The exact text ("100.0", not "100"): looks like a display given it.
+            QVERIFY(sameLook(rig->display(0), text));
         }
     }
 
