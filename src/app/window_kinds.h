@@ -6,6 +6,8 @@
 #include "app/placeholder_window.h"
 #include "basic_vk/basic_vk_controller.h"
 #include "basic_vk/basic_vk_form.h"
+#include "temperature/modbus_hn.h"
+#include "temperature/modbus_kw.h"
 
 #include <memory>
 
@@ -13,13 +15,13 @@ using VkpForm = PlaceholderForm;
 using VkpController = PlaceholderController;
 inline std::shared_ptr<VkpForm> makeVkpForm() { return std::make_shared<PlaceholderForm>("VK_TJXp", "VOK Soft (VK)"); }
 
-using KwForm = PlaceholderForm;
-using KwController = PlaceholderController;
-inline std::shared_ptr<KwForm> makeKwForm() { return std::make_shared<PlaceholderForm>("KW_TJ", "VOK Soft (KW)"); }
+using KwForm = Ui_KW_TJ;
+using KwController = ModbusKW;
+inline std::shared_ptr<KwForm> makeKwForm() { return std::make_shared<Ui_KW_TJ>(); }
 
-using HnForm = PlaceholderForm;
-using HnController = PlaceholderController;
-inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<PlaceholderForm>("HN_TJ", "VOK Soft (HN)"); }
+using HnForm = Ui_HN_TJ;
+using HnController = ModbusHN;
+inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<Ui_HN_TJ>(); }
 
 using ZdForm = PlaceholderForm;
 using ZdController = PlaceholderController;
