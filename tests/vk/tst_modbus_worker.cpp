@@ -373,8 +373,11 @@ private slots:
         ModbusWorker worker;
         worker.start(client, 1, 0);
         QVERIFY(waitUntil([&] { return worker.get_data().passCount >= 1; }));
+        // Both change between two passes, as after one refresh of the window.
+        worker.pause();
         worker.ch = 5;
         worker.slaveID = 4;
+        worker.resume();
         QVERIFY(waitUntil([&] { return client->log().contains("3 750 40"); }));
         worker.stop();
         const QStringList log = client->log();
