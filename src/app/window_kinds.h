@@ -4,6 +4,8 @@
 // own window is not built yet gets a placeholder with its title and link row.
 
 #include "app/placeholder_window.h"
+#include "zd/modbus_zd.h"
+#include "zd/zd_form.h"
 
 #include <memory>
 
@@ -19,9 +21,9 @@ using HnForm = PlaceholderForm;
 using HnController = PlaceholderController;
 inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<PlaceholderForm>("HN_TJ", "VOK Soft (HN)"); }
 
-using ZdForm = PlaceholderForm;
-using ZdController = PlaceholderController;
-inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<PlaceholderForm>("ZD", "ZD Module"); }
+using ZdForm = Ui_ZD;
+using ZdController = ModbusZD;
+inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<Ui_ZD>(); }
 
 using VkForm = PlaceholderForm;
 using VkController = PlaceholderController;
