@@ -120,7 +120,6 @@ void ModbusZD::LoopUpdatingRegisters()
 {
     if (!panel.client)
         return;
-    // Keep the client alive across the request even if it is dropped meanwhile.
     const ModbusClientPtr client = panel.client;
     const int slave = panel.settings.slaveID;
 
