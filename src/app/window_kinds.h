@@ -4,6 +4,8 @@
 // own window is not built yet gets a placeholder with its title and link row.
 
 #include "app/placeholder_window.h"
+#include "basic_vk/basic_vk_controller.h"
+#include "basic_vk/basic_vk_form.h"
 #include "zd/modbus_zd.h"
 #include "zd/zd_form.h"
 
@@ -25,6 +27,6 @@ using ZdForm = Ui_ZD;
 using ZdController = ModbusZD;
 inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<Ui_ZD>(); }
 
-using VkForm = PlaceholderForm;
-using VkController = PlaceholderController;
-inline std::shared_ptr<VkForm> makeVkForm() { return std::make_shared<PlaceholderForm>("VK_TJX", "VK_TJX"); }
+using VkForm = Ui_VK_TJX;
+using VkController = Modbus;
+inline std::shared_ptr<VkForm> makeVkForm() { return std::make_shared<Ui_VK_TJX>(); }
