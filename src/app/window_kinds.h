@@ -8,6 +8,8 @@
 #include "basic_vk/basic_vk_form.h"
 #include "temperature/modbus_hn.h"
 #include "temperature/modbus_kw.h"
+#include "zd/modbus_zd.h"
+#include "zd/zd_form.h"
 
 #include <memory>
 
@@ -23,9 +25,9 @@ using HnForm = Ui_HN_TJ;
 using HnController = ModbusHN;
 inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<Ui_HN_TJ>(); }
 
-using ZdForm = PlaceholderForm;
-using ZdController = PlaceholderController;
-inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<PlaceholderForm>("ZD", "ZD Module"); }
+using ZdForm = Ui_ZD;
+using ZdController = ModbusZD;
+inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<Ui_ZD>(); }
 
 using VkForm = Ui_VK_TJX;
 using VkController = Modbus;
