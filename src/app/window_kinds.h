@@ -1,21 +1,21 @@
 #pragma once
 
-// The form and controller of each window kind the launcher opens. A kind whose
-// own window is not built yet gets a placeholder with its title and link row.
+// The form and controller of each window kind the launcher opens.
 
-#include "app/placeholder_window.h"
 #include "basic_vk/basic_vk_controller.h"
 #include "basic_vk/basic_vk_form.h"
 #include "temperature/modbus_hn.h"
 #include "temperature/modbus_kw.h"
 #include "zd/modbus_zd.h"
 #include "zd/zd_form.h"
+#include "vk/vk_controller.h"
+#include "vk/vk_form.h"
 
 #include <memory>
 
-using VkpForm = PlaceholderForm;
-using VkpController = PlaceholderController;
-inline std::shared_ptr<VkpForm> makeVkpForm() { return std::make_shared<PlaceholderForm>("VK_TJXp", "VOK Soft (VK)"); }
+using VkpForm = Ui_VK_TJXp;
+using VkpController = Modbusp;
+inline std::shared_ptr<VkpForm> makeVkpForm() { return std::make_shared<Ui_VK_TJXp>(); }
 
 using KwForm = Ui_KW_TJ;
 using KwController = ModbusKW;
