@@ -1,6 +1,8 @@
 #include "basic_vk/basic_vk_form.h"
 
+#include "link/form_widgets.h"
 #include "link/link_row.h"
+#include "link/window_frame.h"
 
 #include <QCommandLinkButton>
 #include <QCoreApplication>
@@ -9,14 +11,15 @@
 #include <QLCDNumber>
 #include <QLocale>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTabWidget>
 
 #include <limits>
+
+using form_widgets::make;
+using form_widgets::pointSize;
 
 namespace {
 
@@ -75,21 +78,6 @@ const ChannelNames channelNames[C] = {
      "pushButton_22"},
 };
 
-QFont pointSize(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
-template <typename W>
-W *make(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate(context, text);
@@ -121,22 +109,8 @@ void Ui_VK_TJX::setupUi(QMainWindow *window)
     for (int c = 0; c < C; ++c)
         setupChannelPage(c);
 
-    commandLinkButton = make<QCommandLinkButton>(centralwidget, "commandLinkButton");
-    commandLinkButton->setGeometry(20, 710, 185, 41);
-    QFont linkFont;
-    linkFont.setFamily(QStringLiteral("Segoe UI"));
-    linkFont.setPointSize(12);
-    commandLinkButton->setFont(linkFont);
-
-    window->setCentralWidget(centralwidget);
-
-    menubar = new QMenuBar(window);
-    menubar->setObjectName(QStringLiteral("menubar"));
-    menubar->setGeometry(0, 0, 1000, 21);
-    window->setMenuBar(menubar);
-    statusbar = new QStatusBar(window);
-    statusbar->setObjectName(QStringLiteral("statusbar"));
-    window->setStatusBar(statusbar);
+    commandLinkButton = makeHelpLink(centralwidget);
+    finishWindow(window, centralwidget, menubar, statusbar);
 
     retranslateUi(window);
 

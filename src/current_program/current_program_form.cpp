@@ -1,5 +1,8 @@
 #include "current_program/current_program_form.h"
 
+#include "link/form_widgets.h"
+#include "link/window_frame.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
@@ -7,13 +10,11 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMetaObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QScrollArea>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,9 @@ static void registerCurrentProgramResources()
 {
     Q_INIT_RESOURCE(current_program);
 }
+
+using form_widgets::make;
+using form_widgets::pointSize;
 
 namespace {
 
@@ -113,24 +117,9 @@ QString tr(const char *text)
     return QCoreApplication::translate(kContext, text);
 }
 
-QFont pointSize(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
 QString numbered(const char *prefix, int n)
 {
     return QLatin1String(prefix) + QString::number(n);
-}
-
-template <typename W>
-W *make(QWidget *parent, const QString &name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    return w;
 }
 
 QPushButton *topButton(QWidget *parent, const char *name, const QRect &geometry, int points,
@@ -287,15 +276,7 @@ void Ui_Current_program::setupUi(QMainWindow *Current_program)
                                "background-color: rgb(222, 222, 222);");
     pushButton_105->setIconSize(QSize(25, 25));
 
-    Current_program->setCentralWidget(centralwidget);
-
-    menubar = new QMenuBar(Current_program);
-    menubar->setObjectName(QStringLiteral("menubar"));
-    menubar->setGeometry(QRect(0, 0, 965, 21));
-    Current_program->setMenuBar(menubar);
-    statusbar = new QStatusBar(Current_program);
-    statusbar->setObjectName(QStringLiteral("statusbar"));
-    Current_program->setStatusBar(statusbar);
+    finishWindow(Current_program, centralwidget, menubar, statusbar, 965);
 
     retranslateUi(Current_program);
 

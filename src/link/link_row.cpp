@@ -1,5 +1,7 @@
 #include "link/link_row.h"
 
+#include "link/form_widgets.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -8,24 +10,8 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 
-namespace {
-
-QFont pointSize(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
-template <typename W>
-W *make(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-}  // namespace
+using form_widgets::make;
+using form_widgets::pointSize;
 
 void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &r)
 {

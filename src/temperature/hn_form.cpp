@@ -1,10 +1,14 @@
 #include "temperature/hn_form.h"
 
+#include "link/form_widgets.h"
 #include "link/link_row.h"
+#include "link/window_frame.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMetaObject>
+
+using form_widgets::make;
 
 namespace {
 
@@ -24,11 +28,11 @@ void Ui_HN_TJ::setupUi(QMainWindow *window)
     window->setMinimumSize(1000, 790);
     window->setMaximumSize(1000, 790);
 
-    centralwidget = temperature_form::make<QWidget>(window, "centralwidget");
+    centralwidget = make<QWidget>(window, "centralwidget");
     setupLinkRow(centralwidget, QPoint(140, 10), VOK_LINK_ROW_REFS);
-    commandLinkButton = temperature_form::makeHelpLink(centralwidget);
+    commandLinkButton = makeHelpLink(centralwidget);
     temperature_form::setupGroup(centralwidget, QRect(130, 30, 491, 41), groupRefs(), nullptr);
-    temperature_form::finishWindow(window, centralwidget, menubar, statusbar);
+    finishWindow(window, centralwidget, menubar, statusbar);
 
     retranslateUi(window);
     QMetaObject::connectSlotsByName(window);

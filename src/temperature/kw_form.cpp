@@ -1,6 +1,8 @@
 #include "temperature/kw_form.h"
 
+#include "link/form_widgets.h"
 #include "link/link_row.h"
+#include "link/window_frame.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,6 +10,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMetaObject>
+
+using form_widgets::make;
+using form_widgets::pointSize;
 
 namespace {
 
@@ -30,26 +35,26 @@ void Ui_KW_TJ::setupUi(QMainWindow *window)
     window->setMinimumSize(1000, 790);
     window->setMaximumSize(1000, 790);
 
-    centralwidget = temperature_form::make<QWidget>(window, "centralwidget");
+    centralwidget = make<QWidget>(window, "centralwidget");
     setupLinkRow(centralwidget, QPoint(140, 10), VOK_LINK_ROW_REFS);
-    commandLinkButton = temperature_form::makeHelpLink(centralwidget);
+    commandLinkButton = makeHelpLink(centralwidget);
     temperature_form::setupGroup(
         centralwidget, QRect(320, 30, 331, 41), groupRefs(), [this](int c, QGroupBox *box) {
             const QByteArray number = QByteArray::number(c + 4);
-            QLabel *typeText = temperature_form::make<QLabel>(box, ("label_" + number).constData());
+            QLabel *typeText = make<QLabel>(box, ("label_" + number).constData());
             typeText->setGeometry(20, 30, 61, 40);
-            typeText->setFont(temperature_form::pointSize(12));
+            typeText->setFont(pointSize(12));
             typeText->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
             typeLabel[c] = typeText;
 
-            QComboBox *selector = temperature_form::make<QComboBox>(box, ("comboBox_" + number).constData());
+            QComboBox *selector = make<QComboBox>(box, ("comboBox_" + number).constData());
             selector->setGeometry(100, 34, 80, 31);
-            selector->setFont(temperature_form::pointSize(12));
+            selector->setFont(pointSize(12));
             for (int i = 0; i < typeCount; ++i)
                 selector->addItem(QString());
             typeSelector[c] = selector;
         });
-    temperature_form::finishWindow(window, centralwidget, menubar, statusbar);
+    finishWindow(window, centralwidget, menubar, statusbar);
 
     retranslateUi(window);
     QMetaObject::connectSlotsByName(window);

@@ -1,14 +1,16 @@
 #include "temperature/temperature_group.h"
 
+#include "link/form_widgets.h"
+
 #include <QCommandLinkButton>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLCDNumber>
 #include <QLocale>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QScrollArea>
-#include <QStatusBar>
+
+using form_widgets::make;
+using form_widgets::pointSize;
 
 namespace temperature_form {
 
@@ -18,24 +20,6 @@ namespace {
 constexpr int boxTop[channelCount] = {30, 150, 280, 410};
 
 }  // namespace
-
-QFont pointSize(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
-QCommandLinkButton *makeHelpLink(QWidget *centralwidget)
-{
-    auto *help = make<QCommandLinkButton>(centralwidget, "commandLinkButton");
-    help->setGeometry(20, 710, 185, 41);
-    QFont font;
-    font.setFamily(QStringLiteral("Segoe UI"));
-    font.setPointSize(12);
-    help->setFont(font);
-    return help;
-}
 
 void setupGroup(QWidget *centralwidget, const QRect &displayGeometry, const GroupRefs &r,
                 const std::function<void(int, QGroupBox *)> &fillBox)
@@ -69,16 +53,6 @@ void setupGroup(QWidget *centralwidget, const QRect &displayGeometry, const Grou
             fillBox(c, box);
     }
     r.scrollArea_3->setWidget(r.scrollAreaWidgetContents_3);
-}
-
-void finishWindow(QMainWindow *window, QWidget *centralwidget, QMenuBar *&menubar, QStatusBar *&statusbar)
-{
-    window->setCentralWidget(centralwidget);
-    menubar = make<QMenuBar>(window, "menubar");
-    menubar->setGeometry(0, 0, 1000, 21);
-    window->setMenuBar(menubar);
-    statusbar = make<QStatusBar>(window, "statusbar");
-    window->setStatusBar(statusbar);
 }
 
 void retranslateGroup(const char *context, QCommandLinkButton *help, const GroupRefs &r,

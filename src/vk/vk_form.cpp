@@ -1,5 +1,8 @@
 #include "vk/vk_form.h"
 
+#include "link/form_widgets.h"
+#include "link/window_frame.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -9,16 +12,17 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <iterator>
 #include <limits>
+
+using form_widgets::make;
+using form_widgets::pointSize;
 
 namespace {
 
@@ -106,30 +110,9 @@ const char *const returnHomeStyle =
     "    background-color: #e0e0e0;\n"
     "}";
 
-QFont pointSize(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
 QString numbered(const char *prefix, int n)
 {
     return QString::fromLatin1(prefix) + QLatin1Char('_') + QString::number(n);
-}
-
-template <typename W>
-W *make(QWidget *parent, const QString &name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-template <typename W>
-W *make(QWidget *parent, const char *name)
-{
-    return make<W>(parent, QString::fromLatin1(name));
 }
 
 QString tr(const char *text)
@@ -194,13 +177,7 @@ void Ui_VK_TJXp::setupUi(QMainWindow *window)
     setupDigitalInputPage();
     gridLayout_central->addWidget(tabWidget, 1, 0, 1, 2);
 
-    window->setCentralWidget(centralwidget);
-
-    menubar = make<QMenuBar>(window, "menubar");
-    menubar->setGeometry(0, 0, 1000, 21);
-    window->setMenuBar(menubar);
-    statusbar = make<QStatusBar>(window, "statusbar");
-    window->setStatusBar(statusbar);
+    finishWindow(window, centralwidget, menubar, statusbar);
 
     retranslateUi(window);
 

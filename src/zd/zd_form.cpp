@@ -1,16 +1,19 @@
 #include "zd/zd_form.h"
 
+#include "link/form_widgets.h"
 #include "link/link_row.h"
+#include "link/window_frame.h"
 
 #include <QCommandLinkButton>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStatusBar>
 #include <QTabWidget>
+
+using form_widgets::make;
+using form_widgets::pointSize;
 
 namespace {
 
@@ -33,27 +36,6 @@ const PageNames pageNames[M] = {
     {"tab_3", "scrollArea_6", "scrollAreaWidgetContents_9", "gridLayout_6"},
     {"tab_4", "scrollArea_7", "scrollAreaWidgetContents_10", "gridLayout_7"},
 };
-
-QFont pointSize(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
-template <typename W>
-W *make(QWidget *parent, const QString &name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-template <typename W>
-W *make(QWidget *parent, const char *name)
-{
-    return make<W>(parent, QString::fromLatin1(name));
-}
 
 // "O3_17" for series 'O', page index 2, point index 16.
 QString pointName(char series, int k, int p)
@@ -104,21 +86,8 @@ void Ui_ZD::setupUi(QMainWindow *window)
     tab_3 = modulePage[3];
     tab_4 = modulePage[4];
 
-    commandLinkButton = make<QCommandLinkButton>(centralwidget, "commandLinkButton");
-    commandLinkButton->setGeometry(20, 710, 185, 41);
-    QFont helpFont;
-    helpFont.setFamily(QStringLiteral("Segoe UI"));
-    helpFont.setPointSize(12);
-    commandLinkButton->setFont(helpFont);
-
-    window->setCentralWidget(centralwidget);
-    menubar = new QMenuBar(window);
-    menubar->setObjectName(QStringLiteral("menubar"));
-    menubar->setGeometry(0, 0, 1000, 21);
-    window->setMenuBar(menubar);
-    statusbar = new QStatusBar(window);
-    statusbar->setObjectName(QStringLiteral("statusbar"));
-    window->setStatusBar(statusbar);
+    commandLinkButton = makeHelpLink(centralwidget);
+    finishWindow(window, centralwidget, menubar, statusbar);
 
     retranslateUi(window);
 

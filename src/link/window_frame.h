@@ -1,0 +1,18 @@
+#pragma once
+
+class QCommandLinkButton;
+class QMainWindow;
+class QMenuBar;
+class QStatusBar;
+class QWidget;
+
+// What the module windows build around their own contents: the "Help" link at
+// the bottom left, then the central widget installed with an empty menu bar and
+// a status bar. The form passes its own members, which get their object names.
+
+// The "commandLinkButton" in centralwidget; the form sets its text.
+QCommandLinkButton *makeHelpLink(QWidget *centralwidget);
+
+// Installs centralwidget, then "menubar" (menuWidth x 21) and "statusbar".
+void finishWindow(QMainWindow *window, QWidget *centralwidget, QMenuBar *&menubar, QStatusBar *&statusbar,
+                  int menuWidth = 1000);
