@@ -2,6 +2,7 @@
 
 #include "link/message_box.h"
 #include "link/register_pair.h"
+#include "vk/vk_form.h"
 
 #include <QComboBox>
 #include <QLCDNumber>
@@ -84,17 +85,6 @@ bool complete(const ModbusReply &r, int count, QString *why)
         return false;
     }
     return true;
-}
-
-// QLCDNumber refuses a number longer than its digit count and keeps the old
-// reading; widen it instead. Text rather than display(int): that one cannot
-// show -2147483648.
-void showNumber(QLCDNumber *display, qint64 value)
-{
-    const QString text = QString::number(value);
-    if (text.size() > display->digitCount())
-        display->setDigitCount(text.size());
-    display->display(text);
 }
 
 template <typename T>
@@ -286,7 +276,7 @@ void Modbus::enSandPulseCounted()
         const QString &style = enChannels[i] ? runningStyle : stoppedStyle;
         if (lcd[i]->styleSheet() != style)
             lcd[i]->setStyleSheet(style);
-        showNumber(lcd[i], pulseCounted[i]);
+        displayWhole(lcd[i], pulseCounted[i]);
     }
 }
 
@@ -297,9 +287,9 @@ void Modbus::updateHoldingRegisters()
     if (blockChannel != ch)
         return;
     const auto &w = holdingRegisters;
-    showNumber(Flcd[ch], regs_to_int32(w[0], w[1]));
-    showNumber(Plcd[ch], regs_to_int32(w[2], w[3]));
-    showNumber(Alcd[ch], w[5]);
+    displayWhole(Flcd[ch], regs_to_int32(w[0], w[1]));
+    displayWhole(Plcd[ch], regs_to_int32(w[2], w[3]));
+    displayWhole(Alcd[ch], w[5]);
     Dbtn[ch]->setText(w[4] == 1 ? QStringLiteral("CW") : QStringLiteral("CCW"));
 }
 
