@@ -20,49 +20,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
-
-// Redirects standard error into a temporary file for its lifetime.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        char name[] = "/tmp/vok-stderr-XXXXXX";
-        fileFd = ::mkstemp(name);
-        ::unlink(name);
-        savedFd = ::dup(2);
-        ::dup2(fileFd, 2);
-    }
-    ~StderrCapture()
-    {
-        std::fflush(stderr);
-        ::dup2(savedFd, 2);
-        ::close(savedFd);
-        ::close(fileFd);
-    }
-    QString text() const
-    {
-        std::fflush(stderr);
-        QByteArray data;
-        char buffer[4096];
-        off_t offset = 0;
-        ssize_t n;
-        while ((n = ::pread(fileFd, buffer, sizeof buffer, offset)) > 0) {
-            data.append(buffer, int(n));
-            offset += n;
-        }
-        return QString::fromLocal8Bit(data);
-    }
-
-private:
-    int savedFd = -1;
-    int fileFd = -1;
-};
 
 // A basic VK window whose ticks the test runs itself.
 struct BasicVk {
@@ -446,7 +406,7 @@ private slots:
         sim.sim.clearLog();
         {
             StdoutCapture out;
-            StderrCapture err;
+            StdoutCapture err(stderr);
             w.poll();
             const QStringList errors = out.lines().filter("Error");
             QCOMPARE(errors.size(), 1);

@@ -2,31 +2,30 @@
 
 #include <QStringList>
 
-#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
-StdoutCapture::StdoutCapture()
+StdoutCapture::StdoutCapture(std::FILE *captured) : stream(captured), streamFd(::fileno(captured))
 {
-    std::fflush(stdout);
-    char name[] = "/tmp/vok-stdout-XXXXXX";
+    std::fflush(stream);
+    char name[] = "/tmp/vok-capture-XXXXXX";
     fileFd = ::mkstemp(name);
     ::unlink(name);
-    savedFd = ::dup(1);
-    ::dup2(fileFd, 1);
+    savedFd = ::dup(streamFd);
+    ::dup2(fileFd, streamFd);
 }
 
 StdoutCapture::~StdoutCapture()
 {
-    std::fflush(stdout);
-    ::dup2(savedFd, 1);
+    std::fflush(stream);
+    ::dup2(savedFd, streamFd);
     ::close(savedFd);
     ::close(fileFd);
 }
 
 QString StdoutCapture::text() const
 {
-    std::fflush(stdout);
+    std::fflush(stream);
     QByteArray data;
     char buffer[4096];
     off_t offset = 0;
