@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QLCDNumber>
-#include <QPushButton>
 
 #include <stdexcept>
 
@@ -24,15 +23,8 @@ SerialLinkPanel::Widgets linkWidgets(const Ui_HN_TJ *ui)
 
 ModbusHN::ModbusHN(Ui_HN_TJ *form) : ui(form), panel(linkWidgets(form))
 {
-    for (QLCDNumber *d : ui->display) {
-        d->setDigitCount(8);
-        d->setMode(QLCDNumber::Dec);
-    }
-    connect(&timer, &QTimer::timeout, this, &ModbusHN::LoopUpdatingWidgets);
-    timer.start(100);
-    connect(&timer1, &QTimer::timeout, this, &ModbusHN::LoopUpdatingRegisters);
-    timer1.start(300);
-    connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusHN::connecting_btn);
+    setupDisplays(ui->display);
+    startLoops(this);
 }
 
 void ModbusHN::LoopUpdatingWidgets()
@@ -49,22 +41,13 @@ void ModbusHN::IsConnected()
 
 void ModbusHN::convert_signed_bits()
 {
-    for (int &t : holdingRegistersTemp)
-        t = signedWord(t);
+    makeSigned(holdingRegistersTemp);
 }
 
 void ModbusHN::LoopUpdatingRegisters()
 {
-    if (panel.client) {
-        // The failed read dropped the link; this tick shows nothing.
-        if (!readFour(panel, temperatureAddress, &holdingRegistersTemp))
-            return;
-        convert_signed_bits();
-        printLine(registerList(holdingRegistersTemp));
-        if (!readFour(panel, typeAddress, &holdingRegistersType))
-            return;
-        printLine(registerList(holdingRegistersType));
-    }
-    for (int c = 0; c < channelCount; ++c)
-        ui->display[c]->display(displayText(holdingRegistersTemp[c]));
+    // A failed read dropped the link; this tick shows nothing.
+    if (panel.client && !readAll(panel, &holdingRegistersTemp, &holdingRegistersType))
+        return;
+    showTemperatures(ui->display, holdingRegistersTemp);
 }

@@ -26,10 +26,7 @@ SerialLinkPanel::Widgets linkWidgets(const Ui_KW_TJ *ui)
 
 ModbusKW::ModbusKW(Ui_KW_TJ *form) : ui(form), panel(linkWidgets(form))
 {
-    for (QLCDNumber *d : ui->display) {
-        d->setDigitCount(8);
-        d->setMode(QLCDNumber::Dec);
-    }
+    setupDisplays(ui->display);
     // currentIndexChanged: choosing the item already shown is no change. The
     // poll sets the selectors with their signals blocked, so only the
     // operator's changes arrive here.
@@ -39,11 +36,7 @@ ModbusKW::ModbusKW(Ui_KW_TJ *form) : ui(form), panel(linkWidgets(form))
     for (int c = 0; c < channelCount; ++c)
         connect(ui->typeSelector[c], QOverload<int>::of(&QComboBox::currentIndexChanged), this, handlers[c]);
 
-    connect(&timer, &QTimer::timeout, this, &ModbusKW::LoopUpdatingWidgets);
-    timer.start(100);
-    connect(&timer1, &QTimer::timeout, this, &ModbusKW::LoopUpdatingRegisters);
-    timer1.start(300);
-    connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusKW::connecting_btn);
+    startLoops(this);
 }
 
 void ModbusKW::LoopUpdatingWidgets()
@@ -60,24 +53,15 @@ void ModbusKW::IsConnected()
 
 void ModbusKW::convert_signed_bits()
 {
-    for (int &t : holdingRegistersTemp)
-        t = signedWord(t);
+    makeSigned(holdingRegistersTemp);
 }
 
 void ModbusKW::LoopUpdatingRegisters()
 {
-    if (panel.client) {
-        // The failed read dropped the link; this tick shows nothing.
-        if (!readFour(panel, temperatureAddress, &holdingRegistersTemp))
-            return;
-        convert_signed_bits();
-        printLine(registerList(holdingRegistersTemp));
-        if (!readFour(panel, typeAddress, &holdingRegistersType))
-            return;
-        printLine(registerList(holdingRegistersType));
-    }
-    for (int c = 0; c < channelCount; ++c)
-        ui->display[c]->display(displayText(holdingRegistersTemp[c]));
+    // A failed read dropped the link; this tick shows nothing.
+    if (panel.client && !readAll(panel, &holdingRegistersTemp, &holdingRegistersType))
+        return;
+    showTemperatures(ui->display, holdingRegistersTemp);
     showTypes();
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/serial_link_panel.h"
 
+#include <QLCDNumber>
 #include <QStringList>
 #include <QTextStream>
 
@@ -54,6 +55,40 @@ void printLine(const QString &line)
 {
     QTextStream out(stdout);
     out << line << Qt::endl;
+}
+
+void makeSigned(std::array<int, channelCount> &words)
+{
+    for (int &w : words)
+        w = signedWord(w);
+}
+
+bool readAll(SerialLinkPanel &panel, std::array<int, channelCount> *temperatures,
+             std::array<int, channelCount> *types)
+{
+    if (!readFour(panel, temperatureAddress, temperatures))
+        return false;
+    makeSigned(*temperatures);
+    printLine(registerList(*temperatures));
+    if (!readFour(panel, typeAddress, types))
+        return false;
+    printLine(registerList(*types));
+    return true;
+}
+
+void setupDisplays(const std::array<QLCDNumber *, channelCount> &displays)
+{
+    for (QLCDNumber *d : displays) {
+        d->setDigitCount(8);
+        d->setMode(QLCDNumber::Dec);
+    }
+}
+
+void showTemperatures(const std::array<QLCDNumber *, channelCount> &displays,
+                      const std::array<int, channelCount> &tenths)
+{
+    for (int c = 0; c < channelCount; ++c)
+        displays[c]->display(displayText(tenths[c]));
 }
 
 }  // namespace temperature_poll

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QObject>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <array>
 
+class QLCDNumber;
 class SerialLinkPanel;
 
 // What the KW and HN controllers share: the register map of both modules and
@@ -34,5 +38,33 @@ QString registerList(const std::array<int, channelCount> &values);
 bool readFour(SerialLinkPanel &panel, int address, std::array<int, channelCount> *out);
 
 void printLine(const QString &line);
+
+// Each word as a signed 16-bit value, in place.
+void makeSigned(std::array<int, channelCount> &words);
+
+// A poll's reads: the temperatures, made signed, then the type codes; each
+// list goes to the console once read. False when a read failed: that dropped
+// the link and the rest of the poll is skipped.
+bool readAll(SerialLinkPanel &panel, std::array<int, channelCount> *temperatures,
+             std::array<int, channelCount> *types);
+
+// Eight decimal digits on every display.
+void setupDisplays(const std::array<QLCDNumber *, channelCount> &displays);
+
+// Each channel's tenths on its display.
+void showTemperatures(const std::array<QLCDNumber *, channelCount> &displays,
+                      const std::array<int, channelCount> &tenths);
+
+// Starts a controller's loops on the UI thread: `timer` refreshes the link row
+// every 100 ms, `timer1` polls every 300 ms; the link row's button connects.
+template <typename Controller>
+void startLoops(Controller *c)
+{
+    QObject::connect(&c->timer, &QTimer::timeout, c, &Controller::LoopUpdatingWidgets);
+    c->timer.start(100);
+    QObject::connect(&c->timer1, &QTimer::timeout, c, &Controller::LoopUpdatingRegisters);
+    c->timer1.start(300);
+    QObject::connect(c->ui->pushButton_14, &QPushButton::clicked, c, &Controller::connecting_btn);
+}
 
 }  // namespace temperature_poll
