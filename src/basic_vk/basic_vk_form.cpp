@@ -87,12 +87,7 @@ QString tr(const char *text)
 
 void Ui_VK_TJX::setupUi(QMainWindow *window)
 {
-    window->setObjectName(QString::fromLatin1(context));
-    window->resize(1000, 790);
-    window->setMinimumSize(1000, 790);
-    window->setMaximumSize(1000, 790);
-
-    centralwidget = make<QWidget>(window, "centralwidget");
+    centralwidget = beginWindow(window, context);
 
     setupLinkRow(centralwidget, QPoint(10, 10), VOK_LINK_ROW_REFS);
 

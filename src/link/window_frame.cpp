@@ -9,6 +9,15 @@
 
 using form_widgets::make;
 
+QWidget *beginWindow(QMainWindow *window, const char *objectName)
+{
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->resize(1000, 790);
+    window->setMinimumSize(1000, 790);
+    window->setMaximumSize(1000, 790);
+    return make<QWidget>(window, "centralwidget");
+}
+
 QCommandLinkButton *makeHelpLink(QWidget *centralwidget)
 {
     auto *help = make<QCommandLinkButton>(centralwidget, "commandLinkButton");

@@ -23,12 +23,7 @@ temperature_form::GroupRefs Ui_HN_TJ::groupRefs()
 
 void Ui_HN_TJ::setupUi(QMainWindow *window)
 {
-    window->setObjectName(QString::fromLatin1(kContext));
-    window->resize(1000, 790);
-    window->setMinimumSize(1000, 790);
-    window->setMaximumSize(1000, 790);
-
-    centralwidget = make<QWidget>(window, "centralwidget");
+    centralwidget = beginWindow(window, kContext);
     setupLinkRow(centralwidget, QPoint(140, 10), VOK_LINK_ROW_REFS);
     commandLinkButton = makeHelpLink(centralwidget);
     temperature_form::setupGroup(centralwidget, QRect(130, 30, 491, 41), groupRefs(), nullptr);

@@ -147,12 +147,7 @@ void displayWhole(QLCDNumber *display, qint64 value)
 
 void Ui_VK_TJXp::setupUi(QMainWindow *window)
 {
-    window->setObjectName(QString::fromLatin1(context));
-    window->resize(1000, 790);
-    window->setMinimumSize(1000, 790);
-    window->setMaximumSize(1000, 790);
-
-    centralwidget = make<QWidget>(window, "centralwidget");
+    centralwidget = beginWindow(window, context);
     gridLayout_central = new QGridLayout(centralwidget);
     gridLayout_central->setObjectName(QStringLiteral("gridLayout_central"));
 

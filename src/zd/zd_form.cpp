@@ -66,12 +66,7 @@ QPushButton *makePointButton(QWidget *parent, const QString &name)
 
 void Ui_ZD::setupUi(QMainWindow *window)
 {
-    window->setObjectName(QStringLiteral("ZD"));
-    window->resize(1000, 790);
-    window->setMinimumSize(1000, 790);
-    window->setMaximumSize(1000, 790);
-
-    centralwidget = make<QWidget>(window, "centralwidget");
+    centralwidget = beginWindow(window, context);
 
     setupLinkRow(centralwidget, QPoint(10, 10), VOK_LINK_ROW_REFS);
 
