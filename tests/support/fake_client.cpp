@@ -207,3 +207,14 @@ FakeClientFactory::~FakeClientFactory()
 {
     setClientFactory({});
 }
+
+QStringList writeRequests(const QStringList &log)
+{
+    QStringList out;
+    for (const QString &line : log) {
+        const int fc = line.section(' ', 0, 0).toInt();
+        if (fc == 5 || fc == 6 || fc == 15 || fc == 16)
+            out << line;
+    }
+    return out;
+}

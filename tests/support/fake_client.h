@@ -56,6 +56,10 @@ private:
     int closes = 0;
 };
 
+// The writes (functions 5, 6, 15 and 16) among request lines of that form, as
+// a FakeClient or vok-sim logs them, in order.
+QStringList writeRequests(const QStringList &log);
+
 // Installs itself as the process-wide client factory for its lifetime; every
 // connect makes a new FakeClient, kept in `clients`, or fails with `openError`
 // while that is set.

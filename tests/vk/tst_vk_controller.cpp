@@ -6,6 +6,7 @@
 #include "support/box_recorder.h"
 #include "support/fake_client.h"
 #include "support/stdout_capture.h"
+#include "support/vk_window.h"
 #include "vk/vk_controller.h"
 #include "vk/vk_form.h"
 
@@ -34,19 +35,7 @@ const QString highlight = QStringLiteral("background-color: rgba(255, 255, 153, 
 const QString running = QStringLiteral("background-color: rgb(255, 255, 127);");
 const QString stopped = QStringLiteral("background-color: rgb(255, 255, 255);");
 
-// One VK window with its controller, as the launcher builds it.
-struct VkWindow {
-    QMainWindow window;
-    Ui_VK_TJXp ui;
-    std::unique_ptr<Modbusp> ctl;
-
-    VkWindow()
-    {
-        ui.setupUi(&window);
-        ctl = std::make_unique<Modbusp>(&ui, &window);
-    }
-    ~VkWindow() { ctl.reset(); }
-
+struct VkWindow : BuiltVkWindow {
     template <typename T>
     T *find(const QString &name) const
     {
@@ -72,13 +61,7 @@ struct VkWindow {
 // Only the writes of a fake's log (the worker's reads run alongside).
 QStringList writes(const FakeClient &client)
 {
-    QStringList out;
-    for (const QString &line : client.log()) {
-        const int fc = line.section(' ', 0, 0).toInt();
-        if (fc == 5 || fc == 6 || fc == 15 || fc == 16)
-            out << line;
-    }
-    return out;
+    return writeRequests(client.log());
 }
 
 // A snapshot as the worker gives it once it has read everything for channel c.

@@ -4,8 +4,10 @@
 // command while the link stays up.
 #include "link/port_list.h"
 #include "support/box_recorder.h"
+#include "support/fake_client.h"
 #include "support/sim_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/vk_window.h"
 #include "vk/vk_controller.h"
 #include "vk/vk_form.h"
 
@@ -31,18 +33,7 @@ extern "C" const char *__tsan_default_options()
 
 namespace {
 
-struct VkWindow {
-    QMainWindow window;
-    Ui_VK_TJXp ui;
-    std::unique_ptr<Modbusp> ctl;
-
-    VkWindow()
-    {
-        ui.setupUi(&window);
-        ctl = std::make_unique<Modbusp>(&ui, &window);
-    }
-    ~VkWindow() { ctl.reset(); }
-
+struct VkWindow : BuiltVkWindow {
     // The operator picks the simulator's port at 9600 and connects.
     bool connectLink()
     {
@@ -60,13 +51,7 @@ struct VkWindow {
 // alongside).
 QStringList writes(const SimFixture &sim)
 {
-    QStringList out;
-    for (const QString &line : sim.log()) {
-        const int fc = line.section(' ', 0, 0).toInt();
-        if (fc == 5 || fc == 6 || fc == 15 || fc == 16)
-            out << line;
-    }
-    return out;
+    return writeRequests(sim.log());
 }
 
 }  // namespace
