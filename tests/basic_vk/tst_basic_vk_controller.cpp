@@ -6,6 +6,7 @@
 #include "basic_vk/basic_vk_controller.h"
 #include "basic_vk/basic_vk_form.h"
 #include "link/port_list.h"
+#include "support/basic_vk_window.h"
 #include "support/box_recorder.h"
 #include "support/fake_client.h"
 #include "support/stdout_capture.h"
@@ -36,17 +37,8 @@ struct TwoPorts {
     ~TwoPorts() { setSystemPortSource({}); }
 };
 
-struct BasicVk {
-    BasicVk()
-    {
-        form.setupUi(&window);
-        m = std::make_unique<Modbus>(&form);
-        m->timer.stop();
-        m->timer2.stop();
-    }
-
-    void refresh() { m->LoopUpdatingWidgets(); }
-    void poll() { m->LoopUpdatingRegisters(); }
+// The ports come first: they are in place before the window is built.
+struct BasicVk : TwoPorts, ManualBasicVk {
     void tick()
     {
         poll();
@@ -60,11 +52,6 @@ struct BasicVk {
         refresh();
         return factory.last();
     }
-
-    TwoPorts ports;
-    QMainWindow window;
-    Ui_VK_TJX form;
-    std::unique_ptr<Modbus> m;
 };
 
 class ProbeLauncher : public Launcher {

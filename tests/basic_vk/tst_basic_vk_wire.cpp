@@ -8,6 +8,7 @@
 #include "basic_vk/basic_vk_form.h"
 #include "link/port_list.h"
 #include "link/rtu_client.h"
+#include "support/basic_vk_window.h"
 #include "support/box_recorder.h"
 #include "support/sim_fixture.h"
 #include "support/stdout_capture.h"
@@ -25,17 +26,7 @@
 namespace {
 
 // A basic VK window whose ticks the test runs itself.
-struct BasicVk {
-    BasicVk()
-    {
-        form.setupUi(&window);
-        m = std::make_unique<Modbus>(&form);
-        m->timer.stop();
-        m->timer2.stop();
-    }
-
-    void refresh() { m->LoopUpdatingWidgets(); }
-    void poll() { m->LoopUpdatingRegisters(); }
+struct BasicVk : ManualBasicVk {
     void showTab(int c)
     {
         form.tabWidget->setCurrentIndex(c);
@@ -54,10 +45,6 @@ struct BasicVk {
         refresh();
         return m->connected() && form.pushButton_14->text() == QLatin1String("Connected");
     }
-
-    QMainWindow window;
-    Ui_VK_TJX form;
-    std::unique_ptr<Modbus> m;
 };
 
 // With the window's link closed: one request of our own, so the log shows what
