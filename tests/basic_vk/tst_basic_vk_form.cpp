@@ -2,6 +2,7 @@
 // all), classes, parents, geometry, ranges and texts, as the window is built.
 
 #include "basic_vk/basic_vk_form.h"
+#include "support/combo_items.h"
 
 #include <QComboBox>
 #include <QCommandLinkButton>
@@ -103,14 +104,6 @@ struct Built {
     QMainWindow window;
     Ui_VK_TJX form;
 };
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 }  // namespace
 

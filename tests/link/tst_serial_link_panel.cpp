@@ -1,6 +1,7 @@
 #include "support/placeholder_window.h"
 #include "link/port_list.h"
 #include "link/serial_link_panel.h"
+#include "support/combo_items.h"
 #include "support/fake_client.h"
 #include "support/stdout_capture.h"
 
@@ -38,14 +39,6 @@ public:
     QTemporaryDir dir;
     QStringList all;
 };
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 // A window carrying only the link row, and a panel driving it.
 struct Host {

@@ -2,6 +2,7 @@
 // "Baudrate" label, the channel boxes and displays, the KW type selectors,
 // and that building a form wires nothing.
 
+#include "support/combo_items.h"
 #include "temperature/hn_form.h"
 #include "temperature/kw_form.h"
 
@@ -56,14 +57,6 @@ struct Built {
     std::unique_ptr<Ui_KW_TJ> kw;
     std::unique_ptr<Ui_HN_TJ> hn;
 };
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 // Whether anything listens to the signal (found by breaking every connection
 // of it, which the forms under test must not have anyway).

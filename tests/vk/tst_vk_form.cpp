@@ -1,6 +1,7 @@
 #include "vk/vk_form.h"
 
 #include "link/serial_link_panel.h"
+#include "support/combo_items.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -207,14 +208,6 @@ QString numbered(const char *prefix, int n)
 QString classOf(const QObject *o)
 {
     return QString::fromLatin1(o->metaObject()->className());
-}
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 // Cell of a widget in the grid layout of its parent.
