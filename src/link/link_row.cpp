@@ -10,12 +10,41 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 
+#include <iterator>
+
 using form_widgets::make;
 using form_widgets::pointSize;
 
+namespace {
+
+const char *const baudRates[] = {"4800", "9600", "19200", "38400", "57600", "115200"};
+const char *const slaveIds[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+static_assert(std::size(baudRates) == baudRateCount);
+static_assert(std::size(slaveIds) == slaveIdCount);
+
+}  // namespace
+
+QLabel *addRowLabel(QWidget *parent, QHBoxLayout *row, const char *name)
+{
+    auto *label = make<QLabel>(parent, name);
+    label->setFont(pointSize(12));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
+    row->addWidget(label);
+    return label;
+}
+
+QComboBox *addRowCombo(QWidget *parent, QHBoxLayout *row, const char *name, int items)
+{
+    auto *combo = make<QComboBox>(parent, name);
+    combo->setFont(pointSize(12));
+    for (int i = 0; i < items; ++i)
+        combo->addItem(QString());
+    row->addWidget(combo);
+    return combo;
+}
+
 void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &r)
 {
-    const Qt::Alignment labelAlign = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
 
     r.scrollArea_2 = make<QScrollArea>(centralwidget, "scrollArea_2");
     r.scrollArea_2->setGeometry(at.x(), at.y(), 681, 61);
@@ -30,36 +59,13 @@ void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &r)
     r.horizontalLayout->setContentsMargins(10, 0, 10, 0);
     r.horizontalLayout->setSpacing(10);
 
-    r.label_3 = make<QLabel>(r.horizontalLayoutWidget, "label_3");
-    r.label_3->setFont(pointSize(12));
-    r.label_3->setAlignment(labelAlign);
-    r.horizontalLayout->addWidget(r.label_3);
-
-    r.comboBox_3 = make<QComboBox>(r.horizontalLayoutWidget, "comboBox_3");
-    r.comboBox_3->setFont(pointSize(12));
-    r.horizontalLayout->addWidget(r.comboBox_3);
-
-    r.label = make<QLabel>(r.horizontalLayoutWidget, "label");
-    r.label->setFont(pointSize(12));
-    r.label->setAlignment(labelAlign);
-    r.horizontalLayout->addWidget(r.label);
-
-    r.comboBox = make<QComboBox>(r.horizontalLayoutWidget, "comboBox");
-    r.comboBox->setFont(pointSize(12));
-    for (int i = 0; i < 6; ++i)
-        r.comboBox->addItem(QString());
-    r.horizontalLayout->addWidget(r.comboBox);
-
-    r.label_2 = make<QLabel>(r.horizontalLayoutWidget, "label_2");
-    r.label_2->setFont(pointSize(12));
-    r.label_2->setAlignment(labelAlign);
-    r.horizontalLayout->addWidget(r.label_2);
-
-    r.comboBox_2 = make<QComboBox>(r.horizontalLayoutWidget, "comboBox_2");
-    r.comboBox_2->setFont(pointSize(12));
-    for (int i = 0; i < 8; ++i)
-        r.comboBox_2->addItem(QString());
-    r.horizontalLayout->addWidget(r.comboBox_2);
+    QWidget *parent = r.horizontalLayoutWidget;
+    r.label_3 = addRowLabel(parent, r.horizontalLayout, "label_3");
+    r.comboBox_3 = addRowCombo(parent, r.horizontalLayout, "comboBox_3", 0);
+    r.label = addRowLabel(parent, r.horizontalLayout, "label");
+    r.comboBox = addRowCombo(parent, r.horizontalLayout, "comboBox", baudRateCount);
+    r.label_2 = addRowLabel(parent, r.horizontalLayout, "label_2");
+    r.comboBox_2 = addRowCombo(parent, r.horizontalLayout, "comboBox_2", slaveIdCount);
 
     r.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     r.horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -74,17 +80,21 @@ void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &r)
     r.scrollArea_2->setWidget(r.scrollAreaWidgetContents_2);
 }
 
+void retranslateLinkTexts(const char *context, const char *baudLabel, QLabel *label_3, QLabel *label,
+                          QComboBox *comboBox, QLabel *label_2, QComboBox *comboBox_2, QPushButton *pushButton_14)
+{
+    label_3->setText(QCoreApplication::translate(context, "Port"));
+    label->setText(QCoreApplication::translate(context, baudLabel));
+    for (int i = 0; i < baudRateCount; ++i)
+        comboBox->setItemText(i, QCoreApplication::translate(context, baudRates[i]));
+    label_2->setText(QCoreApplication::translate(context, "Slave ID"));
+    for (int i = 0; i < slaveIdCount; ++i)
+        comboBox_2->setItemText(i, QCoreApplication::translate(context, slaveIds[i]));
+    pushButton_14->setText(QCoreApplication::translate(context, "Disconnected"));
+}
+
 void retranslateLinkRow(const char *context, const char *baudLabel, const LinkRowRefs &r)
 {
-    static const char *const baudRates[] = {"4800", "9600", "19200", "38400", "57600", "115200"};
-    static const char *const slaveIds[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-
-    r.label_3->setText(QCoreApplication::translate(context, "Port"));
-    r.label->setText(QCoreApplication::translate(context, baudLabel));
-    for (int i = 0; i < 6; ++i)
-        r.comboBox->setItemText(i, QCoreApplication::translate(context, baudRates[i]));
-    r.label_2->setText(QCoreApplication::translate(context, "Slave ID"));
-    for (int i = 0; i < 8; ++i)
-        r.comboBox_2->setItemText(i, QCoreApplication::translate(context, slaveIds[i]));
-    r.pushButton_14->setText(QCoreApplication::translate(context, "Disconnected"));
+    retranslateLinkTexts(context, baudLabel, r.label_3, r.label, r.comboBox, r.label_2, r.comboBox_2,
+                         r.pushButton_14);
 }

@@ -34,6 +34,22 @@ void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &row);
 // Texts of the row, looked up in `context`; baudLabel is "Baud rate" or "Baudrate".
 void retranslateLinkRow(const char *context, const char *baudLabel, const LinkRowRefs &row);
 
+// Pieces of the row that the VK window's own row, laid out in a grid, uses too.
+
+constexpr int baudRateCount = 6;  // "4800" .. "115200"
+constexpr int slaveIdCount = 8;   // "1" .. "8"
+
+// Right-aligned, 12 pt, added to row.
+QLabel *addRowLabel(QWidget *parent, QHBoxLayout *row, const char *name);
+
+// 12 pt with `items` empty items (texts come with the retranslation), added to row.
+QComboBox *addRowCombo(QWidget *parent, QHBoxLayout *row, const char *name, int items);
+
+// Texts of the port, baud rate and slave id labels and selectors and of the
+// connect button, looked up in `context`.
+void retranslateLinkTexts(const char *context, const char *baudLabel, QLabel *label_3, QLabel *label,
+                          QComboBox *comboBox, QLabel *label_2, QComboBox *comboBox_2, QPushButton *pushButton_14);
+
 // Shorthand inside a form whose members carry the row's names.
 #define VOK_LINK_ROW_REFS                                                                  \
     LinkRowRefs                                                                            \

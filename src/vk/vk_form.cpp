@@ -1,6 +1,7 @@
 #include "vk/vk_form.h"
 
 #include "link/form_widgets.h"
+#include "link/link_row.h"
 #include "link/window_frame.h"
 
 #include <QComboBox>
@@ -88,8 +89,6 @@ const InputNames inputNames[D] = {
 // Item order is the value on the wire: never reorder.
 const char *const functionItems[] = {"Disable", "Start", "Stop", "Home", "CW Limitation", "CCW Limitation"};
 const char *const relayTypeItems[] = {"Normally Open", "Normally Close", "Rising Edge", "Falling Edge"};
-const char *const baudRates[] = {"4800", "9600", "19200", "38400", "57600", "115200"};
-const char *const slaveIds[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 
 static_assert(std::size(functionItems) == Ui_VK_TJXp::functionItemCount);
 static_assert(std::size(relayTypeItems) == Ui_VK_TJXp::relayTypeItemCount);
@@ -182,8 +181,6 @@ void Ui_VK_TJXp::setupUi(QMainWindow *window)
 
 void Ui_VK_TJXp::setupLinkRow()
 {
-    const Qt::Alignment labelAlign = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
-
     scrollArea_2 = makeScrollArea(centralwidget, "scrollArea_2", "scrollAreaWidgetContents_2",
                                   scrollAreaWidgetContents_2);
     scrollArea_2->setMinimumHeight(60);
@@ -197,37 +194,13 @@ void Ui_VK_TJXp::setupLinkRow()
     horizontalLayout->setContentsMargins(10, -1, 10, -1);
 
     QWidget *parent = scrollAreaWidgetContents_2;
-    label_3 = make<QLabel>(parent, "label_3");
+    label_3 = addRowLabel(parent, horizontalLayout, "label_3");
     label_3->setMaximumWidth(50);
-    label_3->setFont(pointSize(12));
-    label_3->setAlignment(labelAlign);
-    horizontalLayout->addWidget(label_3);
-
-    comboBox_3 = make<QComboBox>(parent, "comboBox_3");
-    comboBox_3->setFont(pointSize(12));
-    horizontalLayout->addWidget(comboBox_3);
-
-    label = make<QLabel>(parent, "label");
-    label->setFont(pointSize(12));
-    label->setAlignment(labelAlign);
-    horizontalLayout->addWidget(label);
-
-    comboBox = make<QComboBox>(parent, "comboBox");
-    comboBox->setFont(pointSize(12));
-    for (int i = 0; i < int(std::size(baudRates)); ++i)
-        comboBox->addItem(QString());
-    horizontalLayout->addWidget(comboBox);
-
-    label_2 = make<QLabel>(parent, "label_2");
-    label_2->setFont(pointSize(12));
-    label_2->setAlignment(labelAlign);
-    horizontalLayout->addWidget(label_2);
-
-    comboBox_2 = make<QComboBox>(parent, "comboBox_2");
-    comboBox_2->setFont(pointSize(12));
-    for (int i = 0; i < int(std::size(slaveIds)); ++i)
-        comboBox_2->addItem(QString());
-    horizontalLayout->addWidget(comboBox_2);
+    comboBox_3 = addRowCombo(parent, horizontalLayout, "comboBox_3", 0);
+    label = addRowLabel(parent, horizontalLayout, "label");
+    comboBox = addRowCombo(parent, horizontalLayout, "comboBox", baudRateCount);
+    label_2 = addRowLabel(parent, horizontalLayout, "label_2");
+    comboBox_2 = addRowCombo(parent, horizontalLayout, "comboBox_2", slaveIdCount);
 
     horizontalLayout->setStretch(0, 2);
     gridLayout_linkRow->addLayout(horizontalLayout, 0, 0);
@@ -471,14 +444,7 @@ void Ui_VK_TJXp::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(tr("VOK Soft (VK)"));
 
-    label_3->setText(tr("Port"));
-    label->setText(tr("Baud rate"));
-    for (int i = 0; i < int(std::size(baudRates)); ++i)
-        comboBox->setItemText(i, tr(baudRates[i]));
-    label_2->setText(tr("Slave ID"));
-    for (int i = 0; i < int(std::size(slaveIds)); ++i)
-        comboBox_2->setItemText(i, tr(slaveIds[i]));
-    pushButton_14->setText(tr("Disconnected"));
+    retranslateLinkTexts(context, "Baud rate", label_3, label, comboBox, label_2, comboBox_2, pushButton_14);
     pushButton_save->setText(tr("Save All"));
 
     for (int c = 0; c < C; ++c) {
