@@ -1,5 +1,7 @@
 #include "support/placeholder_window.h"
 
+#include "link/window_frame.h"
+
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
@@ -11,12 +13,7 @@ PlaceholderForm::PlaceholderForm(const char *objectName, const char *windowTitle
 
 void PlaceholderForm::setupUi(QMainWindow *window)
 {
-    window->setObjectName(QString::fromLatin1(name));
-    window->resize(1000, 790);
-    window->setMinimumSize(1000, 790);
-    window->setMaximumSize(1000, 790);
-    centralwidget = new QWidget(window);
-    centralwidget->setObjectName(QStringLiteral("centralwidget"));
+    centralwidget = beginWindow(window, name);
     setupLinkRow(centralwidget, QPoint(10, 10), VOK_LINK_ROW_REFS);
     window->setCentralWidget(centralwidget);
     retranslateUi(window);
