@@ -346,30 +346,26 @@ void Modbus::DbtnCH(int c)
            link->writeSingleRegister(slave, address, value));
 }
 
-void Modbus::fSendbtnCH(int c)
+void Modbus::writeRegisterPair(int address, qint32 value)
 {
     if (!panel.client) {
         show_connection_error();
         return;
     }
-    const auto words = int32_to_regs(fSendspn[c]->value());
-    const int address = blockSize * c;
+    const auto words = int32_to_regs(value);
     report(QStringLiteral("Write multiple registers (function 16) at %1 values %2,%3")
                .arg(address).arg(words[0]).arg(words[1]),
            panel.client->writeMultipleRegisters(panel.settings.slaveID, address, {words[0], words[1]}));
 }
 
+void Modbus::fSendbtnCH(int c)
+{
+    writeRegisterPair(blockSize * c, fSendspn[c]->value());
+}
+
 void Modbus::pSendbtnCH(int c)
 {
-    if (!panel.client) {
-        show_connection_error();
-        return;
-    }
-    const auto words = int32_to_regs(pSendspn[c]->value());
-    const int address = blockSize * c + 2;
-    report(QStringLiteral("Write multiple registers (function 16) at %1 values %2,%3")
-               .arg(address).arg(words[0]).arg(words[1]),
-           panel.client->writeMultipleRegisters(panel.settings.slaveID, address, {words[0], words[1]}));
+    writeRegisterPair(blockSize * c + 2, pSendspn[c]->value());
 }
 
 void Modbus::aSendbtnCH(int c)

@@ -99,6 +99,8 @@ public:
 
 private:
     void writeRunCoil(int c, bool on);
+    // A signed 32-bit value into the two registers from address (function 16).
+    void writeRegisterPair(int address, qint32 value);
     // Writes the reply of a command as one line on standard output.
     void report(const QString &request, const ModbusReply &reply);
     // A failed poll step: its line, a trace, and the link closed.
