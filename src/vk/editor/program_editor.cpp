@@ -115,9 +115,21 @@ ProgramEditor::ProgramEditor(Host host, QObject *parent) : QObject(parent), host
 ProgramEditor::~ProgramEditor()
 {
     *alive = false;
-    if (downloading && host.resume)
-        host.resume();
-    delete dialog.data();
+    if (downloading) {
+        // The download's event processing runs this; its dialog and window are
+        // still on the call stack, so they go once control is back in the loop.
+        if (host.resume)
+            host.resume();
+        if (dialog) {
+            dialog->hide();
+            dialog->deleteLater();
+        }
+        if (internal_position_mode1) {
+            internal_position_mode1->hide();
+            internal_position_mode1->deleteLater();
+        }
+        return;
+    }
     delete internal_position_mode1.data();
 }
 
