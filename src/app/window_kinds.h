@@ -4,12 +4,14 @@
 // own window is not built yet gets a placeholder with its title and link row.
 
 #include "app/placeholder_window.h"
+#include "vk/vk_controller.h"
+#include "vk/vk_form.h"
 
 #include <memory>
 
-using VkpForm = PlaceholderForm;
-using VkpController = PlaceholderController;
-inline std::shared_ptr<VkpForm> makeVkpForm() { return std::make_shared<PlaceholderForm>("VK_TJXp", "VOK Soft (VK)"); }
+using VkpForm = Ui_VK_TJXp;
+using VkpController = Modbusp;
+inline std::shared_ptr<VkpForm> makeVkpForm() { return std::make_shared<Ui_VK_TJXp>(); }
 
 using KwForm = PlaceholderForm;
 using KwController = PlaceholderController;
