@@ -112,6 +112,19 @@ ProgramEditor::ProgramEditor(Host host, QObject *parent) : QObject(parent), host
 {
 }
 
+QString ProgramEditor::conditionText(Condition c)
+{
+    switch (c) {
+    case Condition::Online:
+        return QStringLiteral("online");
+    case Condition::Offline:
+        return QStringLiteral("offline");
+    case Condition::Absent:
+        break;
+    }
+    return QString();
+}
+
 ProgramEditor::~ProgramEditor()
 {
     *alive = false;
@@ -184,6 +197,8 @@ void ProgramEditor::open_internal_position_mode1()
     connect(form->pushButton_7, &QPushButton::clicked, this, [this] { download_btn(); });
     connect(form->pushButton_1, &QPushButton::clicked, this, [this] { save_btn(); });
     connect(form->pushButton_5, &QPushButton::clicked, this, [this] { open_btn(); });
+    if (host.stateChanged)
+        host.stateChanged(*this);
 }
 
 bool ProgramEditor::isCurrentProgramWindowOpen() const
@@ -201,6 +216,8 @@ void ProgramEditor::online_btn()
     } else {
         condition = Condition::Online;
     }
+    if (host.stateChanged)
+        host.stateChanged(*this);
 }
 
 void ProgramEditor::resetLines()

@@ -37,6 +37,9 @@ public:
         // The VK window's parts that stay locked while the editor is shown.
         QWidget *tabWidget = nullptr;
         QWidget *scrollArea_2 = nullptr;
+        // Told every time the editor window or its mode changes, so the
+        // controller's own copies of both stay current.
+        std::function<void(const ProgramEditor &)> stateChanged;
     };
 
     enum class Condition { Absent, Online, Offline };
@@ -86,6 +89,8 @@ public:
 
     // Editor state, as the VK controller's fields hold it.
     Condition condition = Condition::Absent;
+    // "online", "offline", or empty while the editor has no mode.
+    static QString conditionText(Condition condition);
     QPointer<QMainWindow> internal_position_mode1;  // the editor window
     std::unique_ptr<Ui_internal_position_mode1> form;  // built on that window
 
