@@ -569,9 +569,14 @@ private slots:
                              : ModbusReply::failure(ModbusReply::Fault::TimedOut, "Connection timed out");
         });
         BoxRecorder boxes;
+        bool settledBeforeTheBox = false;
+        boxes.during = [&](QMessageBox &) {
+            settledBeforeTheBox = !h.editor->downloadDialog() && h.events.last() == "resume";
+        };
         StdoutCapture out;
         h.editor->download_btn();
 
+        QVERIFY(settledBeforeTheBox);
         const QStringList sent = h.requests();
         QCOMPARE(sent.size(), requests);
         QVERIFY(sent.last().startsWith(failing));
