@@ -219,7 +219,9 @@ ModbusWorker::ModbusWorker()
 
 ModbusWorker::~ModbusWorker()
 {
-    stop();
+    // A stop() that already gave up waiting is not waited for twice.
+    if (d->running)
+        stop();
     if (!thread.joinable())
         return;
     if (!threadAlive())
