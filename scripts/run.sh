@@ -11,7 +11,7 @@ if [ "${1:-}" = "--sim" ]; then
   kind="${2:-vk}"
   shift $(( $# >= 2 ? 2 : 1 ))
   port_file=$(mktemp)
-  bash tools/vok-sim/start-sim.sh "$kind" >"$port_file" &
+  VOK_SIM="$PWD/build-app/tools/vok-sim/vok-sim" bash tools/vok-sim/start-sim.sh "$kind" >"$port_file" &
   sim_pid=$!
   trap 'kill $sim_pid 2>/dev/null; rm -f "$port_file"' EXIT
   for _ in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done

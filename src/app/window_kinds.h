@@ -4,6 +4,10 @@
 // own window is not built yet gets a placeholder with its title and link row.
 
 #include "app/placeholder_window.h"
+#include "basic_vk/basic_vk_controller.h"
+#include "basic_vk/basic_vk_form.h"
+#include "temperature/modbus_hn.h"
+#include "temperature/modbus_kw.h"
 #include "vk/vk_controller.h"
 #include "vk/vk_form.h"
 
@@ -13,18 +17,18 @@ using VkpForm = Ui_VK_TJXp;
 using VkpController = Modbusp;
 inline std::shared_ptr<VkpForm> makeVkpForm() { return std::make_shared<Ui_VK_TJXp>(); }
 
-using KwForm = PlaceholderForm;
-using KwController = PlaceholderController;
-inline std::shared_ptr<KwForm> makeKwForm() { return std::make_shared<PlaceholderForm>("KW_TJ", "VOK Soft (KW)"); }
+using KwForm = Ui_KW_TJ;
+using KwController = ModbusKW;
+inline std::shared_ptr<KwForm> makeKwForm() { return std::make_shared<Ui_KW_TJ>(); }
 
-using HnForm = PlaceholderForm;
-using HnController = PlaceholderController;
-inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<PlaceholderForm>("HN_TJ", "VOK Soft (HN)"); }
+using HnForm = Ui_HN_TJ;
+using HnController = ModbusHN;
+inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<Ui_HN_TJ>(); }
 
 using ZdForm = PlaceholderForm;
 using ZdController = PlaceholderController;
 inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<PlaceholderForm>("ZD", "ZD Module"); }
 
-using VkForm = PlaceholderForm;
-using VkController = PlaceholderController;
-inline std::shared_ptr<VkForm> makeVkForm() { return std::make_shared<PlaceholderForm>("VK_TJX", "VK_TJX"); }
+using VkForm = Ui_VK_TJX;
+using VkController = Modbus;
+inline std::shared_ptr<VkForm> makeVkForm() { return std::make_shared<Ui_VK_TJX>(); }

@@ -223,27 +223,43 @@ private slots:
         QVERIFY(wheelLeftUnhandled(w.ctl->Flcd[0], 1));
     }
 
-    // Every control runs its command once, with the channel of its page.
+    // Every control of every channel page runs its command once, with the
+    // channel of its page (the module's address table by channel).
     void controlsSendTheirCommand_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("start 3") << "pushButton_start_3" << false << "15 2 1 1";
-        QTest::newRow("stop 1") << "pushButton_stop_1" << false << "15 0 1 0";
-        QTest::newRow("frequency 2") << "pushButton_send_f_2" << false << "16 7 2 5000,0";
-        QTest::newRow("frequency 4 by Enter") << "spinBox_f_4" << true << "16 21 2 5000,0";
-        QTest::newRow("pulses 1") << "pushButton_send_p_1" << false << "16 2 2 2000,0";
-        QTest::newRow("pulses 3 by Enter") << "spinBox_p_3" << true << "16 16 2 2000,0";
-        QTest::newRow("acceleration 2") << "pushButton_send_a_2" << false << "6 12 1 1000";
-        QTest::newRow("acceleration 4 by Enter") << "spinBox_a_4" << true << "6 26 1 1000";
-        QTest::newRow("CW 2") << "pushButton_CW_2" << false << "6 11 1 1";
-        QTest::newRow("CCW 2") << "pushButton_CCW_2" << false << "6 11 1 0";
-        QTest::newRow("return home 3") << "pushButton_Home_3" << false << "6 734 1 1";
-        QTest::newRow("homing frequency 1") << "pushButton_home_send_f_1" << false << "16 720 2 10000,0";
-        QTest::newRow("homing frequency 2 by Enter") << "spinBox_f_homing_2" << true << "16 725 2 10000,0";
-        QTest::newRow("homing acceleration 4") << "pushButton_home_send_a_4" << false << "6 737 1 1000";
-        QTest::newRow("homing acceleration 4 by Enter") << "spinBox_a_homing_4" << true << "6 737 1 1000";
+        struct Addresses {
+            int coil, frequency, pulses, direction, acceleration, homeFrequency, homeAcceleration, home;
+        };
+        const Addresses table[4] = {{0, 0, 2, 4, 5, 720, 722, 724},
+                                    {1, 7, 9, 11, 12, 725, 727, 729},
+                                    {2, 14, 16, 18, 19, 730, 732, 734},
+                                    {3, 21, 23, 25, 26, 735, 737, 739}};
+        for (int c = 0; c < 4; ++c) {
+            const Addresses &a = table[c];
+            const int n = c + 1;
+            auto row = [&](const char *name, bool enter, const QString &expected) {
+                const QString control = QString("%1_%2").arg(name).arg(n);
+                QTest::addRow("%s", qPrintable(control + (enter ? " Enter" : ""))) << control << enter << expected;
+            };
+            row("pushButton_start", false, QString("15 %1 1 1").arg(a.coil));
+            row("pushButton_stop", false, QString("15 %1 1 0").arg(a.coil));
+            row("pushButton_send_f", false, QString("16 %1 2 5000,0").arg(a.frequency));
+            row("spinBox_f", true, QString("16 %1 2 5000,0").arg(a.frequency));
+            row("pushButton_send_p", false, QString("16 %1 2 2000,0").arg(a.pulses));
+            row("spinBox_p", true, QString("16 %1 2 2000,0").arg(a.pulses));
+            row("pushButton_CW", false, QString("6 %1 1 1").arg(a.direction));
+            row("pushButton_CCW", false, QString("6 %1 1 0").arg(a.direction));
+            row("pushButton_send_a", false, QString("6 %1 1 1000").arg(a.acceleration));
+            row("spinBox_a", true, QString("6 %1 1 1000").arg(a.acceleration));
+            row("pushButton_Home", false, QString("6 %1 1 1").arg(a.home));
+            row("pushButton_home_send_f", false, QString("16 %1 2 10000,0").arg(a.homeFrequency));
+            row("spinBox_f_homing", true, QString("16 %1 2 10000,0").arg(a.homeFrequency));
+            row("pushButton_home_send_a", false, QString("6 %1 1 1000").arg(a.homeAcceleration));
+            row("spinBox_a_homing", true, QString("6 %1 1 1000").arg(a.homeAcceleration));
+        }
         QTest::newRow("save all") << "pushButton_save" << false << "5 7 1 1";
     }
     void controlsSendTheirCommand()
@@ -358,6 +374,28 @@ private slots:
         QVERIFY(out.lines().contains(QString("%1 changed to %2 (index=%3)").arg(combo, chosen->itemText(index)).arg(index)));
         QCOMPARE(out.text().contains(">>> Relay forced to 0 at addr 761"), expected.size() == 3);
         QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // Each of the 24 combos is wired once, to its own input and setting.
+    void everyDigitalInputComboWritesItsRegister_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<int>("address");
+        const char *const prefixes[] = {"comboBox_function_DI", "comboBox_relay_type_DI", "comboBox_channel_DI"};
+        for (int n = 1; n <= 8; ++n) {
+            for (int k = 0; k < 3; ++k)
+                QTest::addRow("%s_%d", prefixes[k], n) << QString("%1_%2").arg(prefixes[k]).arg(n) << 750 + 5 * (n - 1) + k;
+        }
+    }
+    void everyDigitalInputComboWritesItsRegister()
+    {
+        QFETCH(QString, combo);
+        QFETCH(int, address);
+        FakeClientFactory factory;
+        VkWindow w;
+        auto fake = w.connectLink(factory);
+        emit w.find<QComboBox>(combo)->activated(3);
+        QCOMPARE(writes(*fake), (QStringList{QString("6 %1 1 3").arg(address), "6 799 1 1"}));
     }
 
     void startThenStopEnablesNormallyCloseAgain()

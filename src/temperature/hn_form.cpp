@@ -1,0 +1,42 @@
+#include "temperature/hn_form.h"
+
+#include "link/link_row.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMetaObject>
+
+namespace {
+
+const char *const kContext = "HN_TJ";
+
+}  // namespace
+
+temperature_form::GroupRefs Ui_HN_TJ::groupRefs()
+{
+    return {groupBox, scrollArea_3, scrollAreaWidgetContents_3, channelBox, display};
+}
+
+void Ui_HN_TJ::setupUi(QMainWindow *window)
+{
+    window->setObjectName(QString::fromLatin1(kContext));
+    window->resize(1000, 790);
+    window->setMinimumSize(1000, 790);
+    window->setMaximumSize(1000, 790);
+
+    centralwidget = temperature_form::make<QWidget>(window, "centralwidget");
+    setupLinkRow(centralwidget, QPoint(140, 10), VOK_LINK_ROW_REFS);
+    commandLinkButton = temperature_form::makeHelpLink(centralwidget);
+    temperature_form::setupGroup(centralwidget, QRect(130, 30, 491, 41), groupRefs(), nullptr);
+    temperature_form::finishWindow(window, centralwidget, menubar, statusbar);
+
+    retranslateUi(window);
+    QMetaObject::connectSlotsByName(window);
+}
+
+void Ui_HN_TJ::retranslateUi(QMainWindow *window)
+{
+    window->setWindowTitle(QCoreApplication::translate(kContext, "VOK Soft (HN)"));
+    retranslateLinkRow(kContext, "Baudrate", VOK_LINK_ROW_REFS);
+    temperature_form::retranslateGroup(kContext, commandLinkButton, groupRefs(), nullptr);
+}
