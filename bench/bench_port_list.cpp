@@ -1,7 +1,7 @@
 // Cost of the port-list step of one 100 ms refresh, and the CPU an idle
 // connected window takes, with the cached port scan and with a plain scan on
 // every refresh (what the cache replaces).
-#include "app/placeholder_window.h"
+#include "support/placeholder_window.h"
 #include "link/port_list.h"
 #include "support/fake_client.h"
 

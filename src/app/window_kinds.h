@@ -1,13 +1,13 @@
 #pragma once
 
-// The form and controller of each window kind the launcher opens. A kind whose
-// own window is not built yet gets a placeholder with its title and link row.
+// The form and controller of each window kind the launcher opens.
 
-#include "app/placeholder_window.h"
 #include "basic_vk/basic_vk_controller.h"
 #include "basic_vk/basic_vk_form.h"
 #include "temperature/modbus_hn.h"
 #include "temperature/modbus_kw.h"
+#include "zd/modbus_zd.h"
+#include "zd/zd_form.h"
 #include "vk/vk_controller.h"
 #include "vk/vk_form.h"
 
@@ -25,9 +25,9 @@ using HnForm = Ui_HN_TJ;
 using HnController = ModbusHN;
 inline std::shared_ptr<HnForm> makeHnForm() { return std::make_shared<Ui_HN_TJ>(); }
 
-using ZdForm = PlaceholderForm;
-using ZdController = PlaceholderController;
-inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<PlaceholderForm>("ZD", "ZD Module"); }
+using ZdForm = Ui_ZD;
+using ZdController = ModbusZD;
+inline std::shared_ptr<ZdForm> makeZdForm() { return std::make_shared<Ui_ZD>(); }
 
 using VkForm = Ui_VK_TJX;
 using VkController = Modbus;

@@ -1,4 +1,4 @@
-#include "app/placeholder_window.h"
+#include "support/placeholder_window.h"
 #include "link/port_list.h"
 #include "link/serial_link_panel.h"
 #include "support/fake_client.h"

@@ -8,8 +8,8 @@
 
 class QMainWindow;
 
-// A bare module window: the kind's title and the serial link row, for a kind
-// whose own window is not there yet.
+// A bare module window: a title and the serial link row, for tests and
+// benchmarks of the link panel on its own.
 class PlaceholderForm {
 public:
     PlaceholderForm(const char *objectName, const char *title);
@@ -34,7 +34,7 @@ private:
     const char *title;
 };
 
-// Carries only the link panel of a placeholder window.
+// Carries only the link panel of a bare window.
 class PlaceholderController : public QObject {
 public:
     explicit PlaceholderController(PlaceholderForm *form);

@@ -1,4 +1,4 @@
-#include "app/placeholder_window.h"
+#include "support/placeholder_window.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

@@ -1,0 +1,170 @@
+// Cost of one 100 ms refresh of the connected ZD window with all 320 points
+// shown: with nothing new, after a poll that flipped a few points, and after
+// one that flipped all of them; each as the refresh call alone and with the
+// repaint it causes. For comparison, the same refresh setting every property
+// of every point each time (what the compare-before-set replaces).
+#include "support/fake_client.h"
+#include "zd/modbus_zd.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Figures {
+    double median;
+    double p95;
+};
+
+Figures measure(int rounds, const std::function<void()> &before, const std::function<void()> &step)
+{
+    std::vector<qint64> ns;
+    QElapsedTimer t;
+    for (int i = 0; i < rounds; ++i) {
+        before();
+        t.start();
+        step();
+        ns.push_back(t.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    return {ns[ns.size() / 2] / 1e6, ns[ns.size() * 95 / 100] / 1e6};
+}
+
+void report(const char *what, Figures f)
+{
+    std::printf("%-58s median %7.3f ms   p95 %7.3f ms\n", what, f.median, f.p95);
+}
+
+// The refresh as it would be without comparing first: every property of every
+// shown point set on every pass.
+void refreshUnguarded(ModbusZD &zd)
+{
+    zd.panel.portList();
+    zd.panel.comboBoxesUpdate();
+    zd.panel.IsConnected();
+    zd.ui->tabWidget->setEnabled(true);
+    const QString on = QString::fromLatin1(ModbusZD::onStyle);
+    const QString off = QString::fromLatin1(ModbusZD::offStyle);
+    for (int k = 0; k < 5; ++k) {
+        for (int p = 0; p < 32; ++p) {
+            QPushButton *o = zd.ui->outputButton[k][p];
+            o->setText(QStringLiteral("Y%1").arg(p));
+            o->setCursor(Qt::PointingHandCursor);
+            o->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            o->setStyleSheet((zd.holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1 ? on : off);
+            o->show();
+            QPushButton *i = zd.ui->inputButton[k][p];
+            i->setText(QStringLiteral("X%1").arg(p));
+            i->setCursor(Qt::ArrowCursor);
+            i->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            i->setStyleSheet((zd.holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1 ? on : off);
+            i->show();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setFont(QFont(QStringLiteral("Arial"), 10));
+
+    QTemporaryDir dir;
+    QFile port(dir.filePath(QStringLiteral("ttyV0")));
+    port.open(QIODevice::WriteOnly);
+    qputenv("VOK_EXTRA_PORTS", port.fileName().toLocal8Bit());
+
+    FakeClientFactory factory;
+    factory.prepare = [](FakeClient &c) {
+        for (int k = 0; k < 5; ++k)
+            c.setInput(k, 0x2020);
+    };
+
+    QMainWindow window;
+    Ui_ZD form;
+    form.setupUi(&window);
+    ModbusZD zd(&form);
+    zd.timer.stop();
+    zd.timer2.stop();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "window not exposed\n");
+        return 1;
+    }
+
+    zd.LoopUpdatingWidgets();
+    zd.connecting_btn();
+    FakeClient &unit = *factory.last();
+    auto setOutputs = [&](quint16 word) {
+        for (int a = 0; a < 20; ++a)
+            unit.setHolding(a, word);
+    };
+    // Keep the poll's console lines out of the figures' output.
+    std::fflush(stdout);
+    const int console = dup(1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    auto quietPoll = [&] {
+        std::fflush(stdout);
+        dup2(devnull, 1);
+        zd.LoopUpdatingRegisters();
+        std::fflush(stdout);
+        dup2(console, 1);
+    };
+    quietPoll();
+    zd.LoopUpdatingWidgets();
+    app.processEvents();
+
+    const int rounds = 500;
+    auto refresh = [&] { zd.LoopUpdatingWidgets(); };
+    auto refreshAndPaint = [&] {
+        zd.LoopUpdatingWidgets();
+        app.processEvents();
+    };
+    int flip = 0;
+    auto fewChanged = [&] {  // four points of module 1 move per poll
+        unit.setHolding(0, (++flip & 1) ? 0x0003 : 0x0000);
+        unit.setHolding(10, (flip & 1) ? 0x0003 : 0x0000);
+        quietPoll();
+        app.processEvents();
+    };
+    auto allChanged = [&] {
+        setOutputs((++flip & 1) ? 0xFFFF : 0x0000);
+        quietPoll();
+        app.processEvents();
+    };
+    auto settle = [&] { app.processEvents(); };
+
+    std::printf("ZD window, 5 modules x 64 points shown, %d refreshes each\n", rounds);
+    setOutputs(0x0000);
+    quietPoll();
+    refreshAndPaint();
+    report("nothing new: refresh", measure(rounds, settle, refresh));
+    report("nothing new: refresh + repaint", measure(rounds, settle, refreshAndPaint));
+    report("4 points changed: refresh", measure(rounds, fewChanged, refresh));
+    report("4 points changed: refresh + repaint", measure(rounds, fewChanged, refreshAndPaint));
+    report("320 points changed: refresh", measure(rounds / 5, allChanged, refresh));
+    report("320 points changed: refresh + repaint", measure(rounds / 5, allChanged, refreshAndPaint));
+    report("every property set each time: refresh",
+           measure(rounds / 5, settle, [&] { refreshUnguarded(zd); }));
+    report("every property set each time: refresh + repaint", measure(rounds / 5, settle, [&] {
+               refreshUnguarded(zd);
+               app.processEvents();
+           }));
+    close(devnull);
+    close(console);
+    return 0;
+}

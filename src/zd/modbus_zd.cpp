@@ -1,0 +1,209 @@
+#include "zd/modbus_zd.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int M = Ui_ZD::moduleCount;
+constexpr int P = Ui_ZD::pointCount;
+
+void printLine(const QString &line)
+{
+    QTextStream out(stdout);
+    out << line << Qt::endl;
+}
+
+template <typename Values>
+QString bracketed(const Values &values)
+{
+    QString s = QStringLiteral("[");
+    bool first = true;
+    for (auto v : values) {
+        if (!first)
+            s += QStringLiteral(", ");
+        s += QString::number(v);
+        first = false;
+    }
+    return s + QLatin1Char(']');
+}
+
+// A reply that carries at least `count` registers; anything else drops the link.
+bool complete(const ModbusReply &reply, int count)
+{
+    return reply.ok() && reply.values.size() >= count;
+}
+
+// "Y0".."Y31" and "X0".."X31", made once: the refresh compares against them
+// 320 times every 100 ms.
+const QString &pointText(char series, int p)
+{
+    static const auto texts = [] {
+        std::array<std::array<QString, P>, 2> t;
+        for (int i = 0; i < P; ++i) {
+            t[0][i] = QStringLiteral("Y%1").arg(i);
+            t[1][i] = QStringLiteral("X%1").arg(i);
+        }
+        return t;
+    }();
+    return texts[series == 'Y' ? 0 : 1][p];
+}
+
+void setStyleIfDifferent(QPushButton *button, const QString &style)
+{
+    // setStyleSheet re-polishes the widget even when the text is the same.
+    if (button->styleSheet() != style)
+        button->setStyleSheet(style);
+}
+
+}  // namespace
+
+const char *const ModbusZD::onStyle = "background-color: rgba(0, 255, 0, 80); color: black;";
+const char *const ModbusZD::offStyle = "background-color: rgba(255, 0, 0, 80); color: black;";
+
+ModbusZD::ModbusZD(Ui_ZD *form)
+    : ui(form),
+      panel(SerialLinkPanel::find(form->centralwidget),
+            SerialLinkPanel::Options{false, [this](const ModbusClientPtr &) { outputsRead = false; }, {}})
+{
+    ui->centralwidget->window()->setWindowTitle(QStringLiteral("ZD Module"));
+
+    connect(&timer, &QTimer::timeout, this, &ModbusZD::LoopUpdatingWidgets);
+    timer.start(100);
+    connect(&timer2, &QTimer::timeout, this, &ModbusZD::LoopUpdatingRegisters);
+    timer2.start(300);
+
+    connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusZD::connecting_btn);
+    setup_buttons();
+}
+
+void ModbusZD::setup_buttons()
+{
+    for (int k = 0; k < M; ++k) {
+        for (int p = 0; p < P; ++p) {
+            const int bit = P * k + p;
+            connect(ui->outputButton[k][p], &QPushButton::clicked, this, [this, bit] { on_button_clicked(bit); });
+        }
+    }
+}
+
+void ModbusZD::on_button_clicked(int bit_index)
+{
+    // No link (a poll failed since the last refresh), or this connection has
+    // not read the outputs yet: nothing is written.
+    if (!panel.client || !outputsRead)
+        return;
+    const int reg = bit_index / 16;
+    if (reg < 0 || reg >= 10)
+        return;
+    holdingRegisters[reg] ^= quint16(1u << (bit_index % 16));
+    const ModbusReply reply =
+        panel.client->writeMultipleRegisters(panel.settings.slaveID, reg, {holdingRegisters[reg]});
+    // An error reply passes; the next poll reads the real states back.
+    if (reply.isFailure())
+        printLine(QStringLiteral("Modbus write error: ") + reply.error);
+}
+
+void ModbusZD::LoopUpdatingWidgets()
+{
+    ch = ui->tabWidget->currentIndex();
+    panel.portList();
+    panel.comboBoxesUpdate();
+    IsConnected();
+}
+
+void ModbusZD::LoopUpdatingRegisters()
+{
+    if (!panel.client)
+        return;
+    const ModbusClientPtr client = panel.client;
+    const int slave = panel.settings.slaveID;
+
+    const ModbusReply holding = client->readHoldingRegisters(slave, 0, holdingCount);
+    if (!complete(holding, holdingCount)) {
+        panel.dropClient();
+        return;
+    }
+    std::copy_n(holding.values.cbegin(), holdingCount, holdingRegisters.begin());
+    outputsRead = true;
+    printLine(bracketed(holdingRegisters));
+
+    const ModbusReply input = client->readInputRegisters(slave, 0, countWords);
+    if (!complete(input, countWords)) {
+        panel.dropClient();
+        return;
+    }
+    std::copy_n(input.values.cbegin(), countWords, inputRegisters.begin());
+    std::array<int, countWords> outputs{}, inputs{};
+    for (int k = 0; k < countWords; ++k) {
+        outputs[k] = inputRegisters[k] >> 8;
+        inputs[k] = inputRegisters[k] & 0xFF;
+    }
+    printLine(bracketed(outputs));
+    printLine(bracketed(inputs));
+}
+
+void ModbusZD::IsConnected()
+{
+    const bool state = panel.IsConnected();
+    if (ui->tabWidget->isEnabled() != state)
+        ui->tabWidget->setEnabled(state);
+    updateZDButtons(state);
+}
+
+void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor,
+                         bool transparent, bool on)
+{
+    // Every setter below costs a re-polish, a relayout or a repaint even when
+    // nothing changes, and this runs for 320 widgets every 100 ms.
+    if (!shown) {
+        setStyleIfDifferent(button, QString());
+        if (!button->isHidden())
+            button->hide();
+        return;
+    }
+    if (button->text() != text)
+        button->setText(text);
+    if (!button->testAttribute(Qt::WA_SetCursor) || button->cursor().shape() != cursor)
+        button->setCursor(cursor);
+    if (button->testAttribute(Qt::WA_TransparentForMouseEvents) != transparent)
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+    static const QString onSheet = QString::fromLatin1(onStyle);
+    static const QString offSheet = QString::fromLatin1(offStyle);
+    setStyleIfDifferent(button, on ? onSheet : offSheet);
+    if (button->isHidden())
+        button->show();
+}
+
+void ModbusZD::updateZDButtons(bool state)
+{
+    if (!state) {
+        // Texts, cursors and looks stay for the next connection.
+        for (int k = 0; k < M; ++k) {
+            for (int p = 0; p < P; ++p) {
+                if (!ui->outputButton[k][p]->isHidden())
+                    ui->outputButton[k][p]->hide();
+                if (!ui->inputButton[k][p]->isHidden())
+                    ui->inputButton[k][p]->hide();
+            }
+        }
+        return;
+    }
+    for (int k = 0; k < M; ++k) {
+        // A count above 32 shows all 32 points of its kind.
+        const int outputs = std::min(inputRegisters[k] >> 8, P);
+        const int inputs = std::min(inputRegisters[k] & 0xFF, P);
+        for (int p = 0; p < P; ++p) {
+            const bool on = (holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1;
+            showPoint(ui->outputButton[k][p], p < outputs, pointText('Y', p), Qt::PointingHandCursor, false, on);
+        }
+        for (int p = 0; p < P; ++p) {
+            const bool on = (holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1;
+            showPoint(ui->inputButton[k][p], p < inputs, pointText('X', p), Qt::ArrowCursor, true, on);
+        }
+    }
+}
