@@ -2,6 +2,8 @@
 
 #include "link/message_box.h"
 #include "link/register_pair.h"
+#include "vk/editor/program_editor.h"
+#include "vk/editor/vk_editor_hooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -180,6 +182,7 @@ Modbusp::Modbusp(Ui_VK_TJXp *form, QMainWindow *window)
     }
 
     wire();
+    editor = installProgramEditor(*this);
 
     main_window->installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Modbusp::closeEvent);

@@ -12,8 +12,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class ProgramEditor;
 class QLCDNumber;
 class QMainWindow;
 class QPushButton;
@@ -130,4 +132,9 @@ private:
 
     // Last value each display was given, so an unchanged value costs nothing.
     QHash<const QLCDNumber *, qint64> shown;
+
+public:
+    // The program editor behind the hooks above; declared last so that it
+    // goes before the worker and the link it uses.
+    std::unique_ptr<ProgramEditor> editor;
 };

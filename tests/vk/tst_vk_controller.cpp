@@ -973,7 +973,11 @@ private slots:
     void editorOpenerHook()
     {
         VkWindow w;
-        w.ctl->open_internal_position_mode1();  // no opener yet: nothing
+        BoxRecorder boxes;
+        w.ctl->open_internal_position_mode1();  // the editor's opener, disconnected: the box only
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].title, QString("Connection Error"));
+        QVERIFY(!w.ctl->isCurrentProgramWindowOpen());
         int opened = 0;
         w.ctl->editorOpener = [&] { ++opened; };
         w.ctl->open_internal_position_mode1();

@@ -52,6 +52,10 @@ Loaded refuse(const QString &text)
 
 Loaded load(const QString &path)
 {
+    // Checked before opening too: opening a named pipe would wait for a writer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(QStringLiteral("Not a regular file: %1").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());

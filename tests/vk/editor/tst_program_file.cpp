@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,6 +194,14 @@ private slots:
         const ProgramFile::Loaded device = ProgramFile::load("/dev/zero");
         QVERIFY(!device.ok);
         QVERIFY(!device.error.isEmpty());
+        // A named pipe without a writer: refused at once, never waited on.
+        const QByteArray fifo = dir.filePath("pipe.vok").toLocal8Bit();
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const ProgramFile::Loaded pipe = ProgramFile::load(QString::fromLocal8Bit(fifo));
+        QVERIFY(!pipe.ok);
+        QVERIFY(!pipe.error.isEmpty());
+        const ProgramFile::Loaded folder = ProgramFile::load(dir.path());
+        QVERIFY(!folder.ok);
         const ProgramFile::Loaded missing = ProgramFile::load(dir.filePath("missing.vok"));
         QVERIFY(!missing.ok);
         QVERIFY(!missing.error.isEmpty());
