@@ -33,20 +33,6 @@ extern "C" const char *__tsan_default_options()
 
 namespace {
 
-struct VkWindow : BuiltVkWindow {
-    // The operator picks the simulator's port at 9600 and connects.
-    bool connectLink()
-    {
-        ctl->update_ui();
-        ui.comboBox->setCurrentIndex(ui.comboBox->findText("9600"));
-        ctl->update_ui();
-        if (ui.comboBox_3->count() != 1)
-            return false;
-        ctl->connecting_btn();
-        return ctl->client() != nullptr;
-    }
-};
-
 // The writes among the requests the simulator logged (the worker's reads run
 // alongside).
 QStringList writes(const SimFixture &sim)
@@ -112,10 +98,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QStringList, expected);
         BoxRecorder boxes;
-        VkWindow w;
+        BuiltVkWindow w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        QVERIFY(w.connectLink());
+        QVERIFY(w.connectToOnlyPort());
         sim->clearLog();
         if (value.isEmpty()) {
             w.window.findChild<QPushButton *>(control)->click();
@@ -137,8 +123,8 @@ private slots:
     // block back, the next refresh shows it.
     void frequencyComesBackOnItsPage()
     {
-        VkWindow w;
-        QVERIFY(w.connectLink());
+        BuiltVkWindow w;
+        QVERIFY(w.connectToOnlyPort());
         w.ui.tabWidget->setCurrentIndex(1);
         w.ctl->fSendspn[1]->setValue(77777);
         emit w.ctl->fSendspn[1]->findChild<QLineEdit *>()->returnPressed();
@@ -168,8 +154,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(QStringList, expected);
         BoxRecorder boxes;
-        VkWindow w;
-        QVERIFY(w.connectLink());
+        BuiltVkWindow w;
+        QVERIFY(w.connectToOnlyPort());
         w.ui.comboBox_relay_type_DI[2]->setCurrentIndex(relayBefore);
         sim->clearLog();
         StdoutCapture out;
@@ -184,10 +170,10 @@ private slots:
     void disconnectedSendsNothing()
     {
         BoxRecorder boxes;
-        VkWindow w;
+        BuiltVkWindow w;
         for (int round = 0; round < 2; ++round) {
             if (round == 1) {
-                QVERIFY(w.connectLink());
+                QVERIFY(w.connectToOnlyPort());
                 w.ctl->connecting_btn();
                 QVERIFY(!w.ctl->client());
             }
@@ -212,8 +198,8 @@ private slots:
     void timeOutDropsTheRest()
     {
         BoxRecorder boxes;
-        VkWindow w;
-        QVERIFY(w.connectLink());
+        BuiltVkWindow w;
+        QVERIFY(w.connectToOnlyPort());
         QVERIFY(sim->command(QStringLiteral("fault noreply fc=6 addr=760")));
         sim->clearLog();
         StdoutCapture out;
@@ -250,8 +236,8 @@ private slots:
         QFETCH(int, function);
         QFETCH(QStringList, expected);
         BoxRecorder boxes;
-        VkWindow w;
-        QVERIFY(w.connectLink());
+        BuiltVkWindow w;
+        QVERIFY(w.connectToOnlyPort());
         QVERIFY(sim->command(fault));
         w.ui.comboBox_relay_type_DI[2]->setCurrentIndex(relayBefore);
         sim->clearLog();
@@ -270,8 +256,8 @@ private slots:
     {
         QFETCH(QString, fault);
         BoxRecorder boxes;
-        VkWindow w;
-        QVERIFY(w.connectLink());
+        BuiltVkWindow w;
+        QVERIFY(w.connectToOnlyPort());
         QVERIFY(sim->command(fault));
         sim->clearLog();
         w.ui.pushButton_save->click();

@@ -1,5 +1,6 @@
 #include "vk/editor/editor_form.h"
 
+#include "link/form_widgets.h"
 #include "vk/editor/icons_rc.h"
 
 #include <QCheckBox>
@@ -34,13 +35,6 @@ QString numbered(const char *prefix, int number)
     return QLatin1String(prefix) + QString::number(number);
 }
 
-QFont pointSize12()
-{
-    QFont font;
-    font.setPointSize(12);
-    return font;
-}
-
 // One command button, properties in the order the window expects them.
 QPushButton *commandButton(QWidget *parent, QHBoxLayout *row, QSize size, const QString &iconPath,
                            const char *name)
@@ -48,7 +42,7 @@ QPushButton *commandButton(QWidget *parent, QHBoxLayout *row, QSize size, const 
     auto *button = new QPushButton(parent);
     button->setMinimumSize(size);
     button->setMaximumSize(size);
-    button->setFont(pointSize12());
+    button->setFont(form_widgets::pointSize(12));
     button->setLayoutDirection(Qt::LeftToRight);
     button->setAutoFillBackground(false);
     button->setStyleSheet(QStringLiteral("background-color: rgb(222,222,222);"));
@@ -131,7 +125,7 @@ void Ui_internal_position_mode1::setupUi(QMainWindow *window)
 
     comboBox = new QComboBox(centralwidget);
     comboBox->setMinimumSize(QSize(230, 30));
-    comboBox->setFont(pointSize12());
+    comboBox->setFont(form_widgets::pointSize(12));
     comboBox->setObjectName(QStringLiteral("comboBox"));
     for (int mode = 0; mode < 6; ++mode)
         comboBox->addItem(QString());
@@ -140,7 +134,7 @@ void Ui_internal_position_mode1::setupUi(QMainWindow *window)
     tabWidget = new QTabWidget(centralwidget);
     tabWidget->setMinimumSize(QSize(948, 600));
     tabWidget->setMaximumSize(QSize(948, 632));
-    tabWidget->setFont(pointSize12());
+    tabWidget->setFont(form_widgets::pointSize(12));
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     for (int channel = 0; channel < kChannels; ++channel)
         setupChannelPage(channel);
@@ -165,7 +159,7 @@ void Ui_internal_position_mode1::setupUi(QMainWindow *window)
     gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5, 1, 1);
 
     label = new QLabel(centralwidget);
-    label->setFont(pointSize12());
+    label->setFont(form_widgets::pointSize(12));
     label->setObjectName(QStringLiteral("label"));
     gridLayout->addWidget(label, 0, 3, 1, 1);
 
@@ -217,7 +211,7 @@ void Ui_internal_position_mode1::setupLine(int i, QWidget *contents, QVBoxLayout
     auto *lineBox = new QGroupBox(contents);
     lineBox->setMinimumSize(QSize(900, 150));
     lineBox->setMaximumSize(QSize(900, 150));
-    lineBox->setFont(pointSize12());
+    lineBox->setFont(form_widgets::pointSize(12));
     lineBox->setFlat(false);
     lineBox->setCheckable(false);
     lineBox->setObjectName(numbered("groupBox_", kLineBoxBase + i));
@@ -226,7 +220,7 @@ void Ui_internal_position_mode1::setupLine(int i, QWidget *contents, QVBoxLayout
     auto fieldBox = [&](int k, QRect geometry) {
         auto *box = new QGroupBox(lineBox);
         box->setGeometry(geometry);
-        box->setFont(pointSize12());
+        box->setFont(form_widgets::pointSize(12));
         box->setTitle(QString());
         box->setObjectName(numbered("groupBox_", kFieldBoxBase + 6 * i + k));
         fieldBoxes[i][k] = box;
@@ -235,7 +229,7 @@ void Ui_internal_position_mode1::setupLine(int i, QWidget *contents, QVBoxLayout
     auto fieldLabel = [&](int k, QWidget *box, QRect geometry, Qt::Alignment alignment) {
         auto *l = new QLabel(box);
         l->setGeometry(geometry);
-        l->setFont(pointSize12());
+        l->setFont(form_widgets::pointSize(12));
         l->setAlignment(alignment);
         l->setObjectName(numbered("label_", kLabelBase + 5 * i + k));
         fieldLabels[i][k] = l;
@@ -262,7 +256,7 @@ void Ui_internal_position_mode1::setupLine(int i, QWidget *contents, QVBoxLayout
         fieldLabel(k, box, f.label, f.alignment);
         auto *spin = new QSpinBox(box);
         spin->setGeometry(f.spin);
-        spin->setFont(pointSize12());
+        spin->setFont(form_widgets::pointSize(12));
         if (f.setMinimum)
             spin->setMinimum(f.minimum);
         spin->setMaximum(f.maximum);

@@ -4,8 +4,10 @@
 // a failing chunk ends the download before anything is stored.
 #include "link/port_list.h"
 #include "support/box_recorder.h"
+#include "support/fake_client.h"
 #include "support/sim_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/vk_window.h"
 #include "vk/editor/editor_form.h"
 #include "vk/editor/program_editor.h"
 #include "vk/editor/program_image.h"
@@ -34,29 +36,8 @@ extern "C" const char *__tsan_default_options()
 
 namespace {
 
-struct VkWindow {
-    QMainWindow window;
-    Ui_VK_TJXp ui;
-    std::unique_ptr<Modbusp> ctl;
-
-    VkWindow()
-    {
-        ui.setupUi(&window);
-        ctl = std::make_unique<Modbusp>(&ui, &window);
-        window.show();
-    }
-    ~VkWindow() { ctl.reset(); }
-
-    bool connectLink()
-    {
-        ctl->update_ui();
-        ui.comboBox->setCurrentIndex(ui.comboBox->findText("9600"));
-        ctl->update_ui();
-        if (ui.comboBox_3->count() != 1)
-            return false;
-        ctl->connecting_btn();
-        return ctl->client() != nullptr;
-    }
+struct VkWindow : BuiltVkWindow {
+    VkWindow() { window.show(); }
 
     // From the internal position page, the "Mode A" tab opens the editor.
     void openEditor()
@@ -69,11 +50,6 @@ struct VkWindow {
 
     Ui_internal_position_mode1 &form() { return *ctl->editor->form; }
 };
-
-bool isWrite(const QString &line)
-{
-    return line.startsWith("16 ") || line.startsWith("5 ") || line.startsWith("6 ") || line.startsWith("15 ");
-}
 
 // Values the channel blocks hold before the download; it must leave them.
 QVector<int> blockValues()
@@ -122,7 +98,7 @@ private slots:
     {
         BoxRecorder boxes;
         VkWindow w;
-        QVERIFY(w.connectLink());
+        QVERIFY(w.connectToOnlyPort());
         w.openEditor();
         QVERIFY(w.ctl->isCurrentProgramWindowOpen());
         // The worker reads the whole image on this page; wait for one.
@@ -152,10 +128,7 @@ private slots:
         QCOMPARE(heads, (QStringList{"16 28 100", "16 128 100", "16 228 100", "16 328 100", "16 428 100",
                                      "16 528 100", "16 628 42", "5 7 1"}));
         QCOMPARE(log[first + 7], QString("5 7 1 1"));
-        int writes = 0;
-        for (const QString &line : log)
-            writes += isWrite(line) ? 1 : 0;
-        QCOMPARE(writes, 8);
+        QCOMPARE(writeRequests(log).size(), 8);
 
         // The module's image: blocks untouched, then mode, flag, lines, zeros.
         QCOMPARE(sim->get("holding", 0, 28), blockValues());
@@ -189,7 +162,7 @@ private slots:
         QFETCH(QString, fault);
         BoxRecorder boxes;
         VkWindow w;
-        QVERIFY(w.connectLink());
+        QVERIFY(w.connectToOnlyPort());
         w.openEditor();
         QTRY_VERIFY_WITH_TIMEOUT(sim->log().contains("3 28 1"), 10000);
         QVERIFY(sim->command(fault));
@@ -201,9 +174,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sim->log().lastIndexOf("1 0 4") > failed, 10000);
 
         QStringList writes;
-        for (const QString &line : sim->log())
-            if (isWrite(line))
-                writes << line.section(' ', 0, 2);
+        for (const QString &line : writeRequests(sim->log()))
+            writes << line.section(' ', 0, 2);
         QCOMPARE(writes, (QStringList{"16 28 100", "16 128 100", "16 228 100"}));
         QCOMPARE(sim->get("coil", 7, 1), QVector<int>{0});
         QCOMPARE(sim->get("holding", 0, 28), blockValues());

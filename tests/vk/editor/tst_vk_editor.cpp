@@ -5,6 +5,7 @@
 #include "support/box_recorder.h"
 #include "support/fake_client.h"
 #include "support/stdout_capture.h"
+#include "support/vk_window.h"
 #include "vk/editor/editor_form.h"
 #include "vk/editor/program_editor.h"
 #include "vk/editor/program_image.h"
@@ -35,18 +36,8 @@ void vkModule(FakeClient &c)
     c.setInput(12, 4);
 }
 
-struct VkWindow {
-    QMainWindow window;
-    Ui_VK_TJXp ui;
-    std::unique_ptr<Modbusp> ctl;
-
-    VkWindow()
-    {
-        ui.setupUi(&window);
-        ctl = std::make_unique<Modbusp>(&ui, &window);
-        window.show();
-    }
-    ~VkWindow() { ctl.reset(); }
+struct VkWindow : BuiltVkWindow {
+    VkWindow() { window.show(); }
 
     std::shared_ptr<FakeClient> connectLink(FakeClientFactory &factory)
     {
