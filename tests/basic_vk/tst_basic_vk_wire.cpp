@@ -6,8 +6,8 @@
 
 #include "basic_vk/basic_vk_controller.h"
 #include "basic_vk/basic_vk_form.h"
-#include "link/port_list.h"
 #include "link/rtu_client.h"
+#include "support/listed_port.h"
 #include "support/basic_vk_window.h"
 #include "support/box_recorder.h"
 #include "support/sim_fixture.h"
@@ -70,17 +70,9 @@ QStringList logUpToMarker(SimFixture &sim, int slave)
 
 // A module answering at `slave`, listed as the only serial port.
 struct Line {
-    explicit Line(int slave = 1) : sim("vk", slave)
-    {
-        setSystemPortSource([] { return QStringList(); });
-        qputenv("VOK_EXTRA_PORTS", sim.appPort().toLocal8Bit());
-    }
-    ~Line()
-    {
-        qunsetenv("VOK_EXTRA_PORTS");
-        setSystemPortSource({});
-    }
+    explicit Line(int slave = 1) : sim("vk", slave), port(sim.appPort()) {}
     SimFixture sim;
+    OnlyListedPort port;
 };
 
 }  // namespace

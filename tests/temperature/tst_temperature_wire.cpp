@@ -3,7 +3,7 @@
 // the wire, when a KW type selector writes, and a module that stops answering.
 // The ticks are run by hand so that the log holds exactly what each one sent.
 
-#include "link/port_list.h"
+#include "support/listed_port.h"
 #include "support/sim_fixture.h"
 #include "temperature/modbus_hn.h"
 #include "temperature/modbus_kw.h"
@@ -123,7 +123,6 @@ private slots:
         QVERIFY2(kw->isRunning(), qPrintable(kw->errorString()));
         hn = std::make_unique<SimFixture>("hn", kSlave);
         QVERIFY2(hn->isRunning(), qPrintable(hn->errorString()));
-        setSystemPortSource([] { return QStringList(); });
     }
 
     void init()
@@ -132,18 +131,15 @@ private slots:
         reset(*hn);
     }
 
-    void cleanup() { qunsetenv("VOK_EXTRA_PORTS"); }
-
     void cleanupTestCase()
     {
-        setSystemPortSource({});
         kw.reset();
         hn.reset();
     }
 
     void kwPoll()
     {
-        qputenv("VOK_EXTRA_PORTS", kw->appPort().toLocal8Bit());
+        const OnlyListedPort listed(kw->appPort());
         KwWindow w;
         w.connectTo();
         QCOMPARE(w.form.pushButton_14->text(), QString("Connected"));
@@ -170,7 +166,7 @@ private slots:
 
     void kwChoosingSWritesOnce()
     {
-        qputenv("VOK_EXTRA_PORTS", kw->appPort().toLocal8Bit());
+        const OnlyListedPort listed(kw->appPort());
         QVERIFY(kw->command("set holding 12 3"));
         KwWindow w;
         w.connectTo();
@@ -191,7 +187,7 @@ private slots:
 
     void hnPoll()
     {
-        qputenv("VOK_EXTRA_PORTS", hn->appPort().toLocal8Bit());
+        const OnlyListedPort listed(hn->appPort());
         HnWindow w;
         w.connectTo();
         QVERIFY(hn->command("set holding 0 0 -1 32767 -32768"));
@@ -214,7 +210,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, fault);
         SimFixture &sim = kind == "kw" ? *kw : *hn;
-        qputenv("VOK_EXTRA_PORTS", sim.appPort().toLocal8Bit());
+        const OnlyListedPort listed(sim.appPort());
         if (kind == "kw")
             fault == "silent" ? silentModule<KwWindow>(sim) : typeReadRejected<KwWindow>(sim);
         else

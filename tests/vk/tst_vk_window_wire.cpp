@@ -2,7 +2,7 @@
 // The VK window's commands on the wire: what vok-sim receives for each control,
 // with the polling worker running alongside, and how failed requests end a
 // command while the link stays up.
-#include "link/port_list.h"
+#include "support/listed_port.h"
 #include "support/box_recorder.h"
 #include "support/fake_client.h"
 #include "support/sim_fixture.h"
@@ -46,14 +46,14 @@ class TestVkWindowWire : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SimFixture> sim;
+    std::unique_ptr<OnlyListedPort> port;
 
 private slots:
     void initTestCase()
     {
-        setSystemPortSource([] { return QStringList(); });
         sim = std::make_unique<SimFixture>(QStringLiteral("vk"));
         QVERIFY2(sim->isRunning(), qPrintable(sim->errorString()));
-        qputenv("VOK_EXTRA_PORTS", sim->appPort().toLocal8Bit());
+        port = std::make_unique<OnlyListedPort>(sim->appPort());
     }
 
     void init()
@@ -66,9 +66,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        port.reset();
         sim.reset();
-        qunsetenv("VOK_EXTRA_PORTS");
-        setSystemPortSource({});
     }
 
     void commands_data()

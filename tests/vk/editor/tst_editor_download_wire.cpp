@@ -2,7 +2,7 @@
 // The program download on the wire: what vok-sim receives from the editor of a
 // connected VK window whose worker polls the internal position page, and how
 // a failing chunk ends the download before anything is stored.
-#include "link/port_list.h"
+#include "support/listed_port.h"
 #include "support/box_recorder.h"
 #include "support/fake_client.h"
 #include "support/sim_fixture.h"
@@ -66,14 +66,14 @@ class TestEditorDownloadWire : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SimFixture> sim;
+    std::unique_ptr<OnlyListedPort> port;
 
 private slots:
     void initTestCase()
     {
-        setSystemPortSource([] { return QStringList(); });
         sim = std::make_unique<SimFixture>(QStringLiteral("vk"));
         QVERIFY2(sim->isRunning(), qPrintable(sim->errorString()));
-        qputenv("VOK_EXTRA_PORTS", sim->appPort().toLocal8Bit());
+        port = std::make_unique<OnlyListedPort>(sim->appPort());
     }
 
     void init()
@@ -89,9 +89,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        port.reset();
         sim.reset();
-        qunsetenv("VOK_EXTRA_PORTS");
-        setSystemPortSource({});
     }
 
     void downloadWritesTheProgramThenStores()
