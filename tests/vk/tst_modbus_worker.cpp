@@ -103,19 +103,21 @@ void runPasses(ModbusWorker &worker, const std::shared_ptr<FakeClient> &client, 
     QVERIFY(!worker.threadAlive());
 }
 
-// Fills the fake's program image with word i = i * 7 + seed.
-void fillImage(FakeClient &c, int seed)
-{
-    for (int i = 0; i < ModbusWorker::kImageWords; ++i)
-        c.setHolding(i, quint16(i * 7 + seed));
-}
-
-QVector<quint16> imageOf(int seed)
+// A recognisable program image: word i holds i * 7 + offset, so images made
+// with different offsets differ in every word.
+QVector<quint16> imageOf(int offset)
 {
     QVector<quint16> v;
     for (int i = 0; i < ModbusWorker::kImageWords; ++i)
-        v << quint16(i * 7 + seed);
+        v << quint16(i * 7 + offset);
     return v;
+}
+
+void fillImage(FakeClient &c, int offset)
+{
+    const QVector<quint16> image = imageOf(offset);
+    for (int i = 0; i < image.size(); ++i)
+        c.setHolding(i, image[i]);
 }
 
 int childMain(const char *mode);
