@@ -3,7 +3,7 @@
 // and polls put on the wire, and how a failed read ends the link.
 #include "zd/modbus_zd.h"
 
-#include "link/port_list.h"
+#include "support/listed_port.h"
 #include "support/sim_fixture.h"
 
 #include <QComboBox>
@@ -24,6 +24,7 @@ class TestZdWire : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SimFixture> sim;
+    std::unique_ptr<OnlyListedPort> listed;
     std::unique_ptr<QMainWindow> window;
     std::unique_ptr<Ui_ZD> form;
     std::unique_ptr<ModbusZD> zd;
@@ -49,7 +50,7 @@ private slots:
         sim = std::make_unique<SimFixture>(QStringLiteral("zd"), kSlave);
         QVERIFY2(sim->isRunning(), qPrintable(sim->errorString()));
         const QString port = sim->appPort();
-        setSystemPortSource([port] { return QStringList{port}; });
+        listed = std::make_unique<OnlyListedPort>(port);
 
         window = std::make_unique<QMainWindow>();
         form = std::make_unique<Ui_ZD>();
@@ -77,7 +78,7 @@ private slots:
         zd.reset();
         form.reset();
         window.reset();
-        setSystemPortSource({});
+        listed.reset();
         sim.reset();
     }
 
