@@ -1,14 +1,11 @@
 #include "temperature/hn_form.h"
 
-#include "link/form_widgets.h"
 #include "link/link_row.h"
 #include "link/window_frame.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMetaObject>
-
-using form_widgets::make;
 
 namespace {
 
