@@ -2,7 +2,6 @@
 
 #include "link/message_box.h"
 #include "link/register_pair.h"
-#include "vk/vk_form.h"
 
 #include <QComboBox>
 #include <QLCDNumber>

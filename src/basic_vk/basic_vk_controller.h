@@ -2,6 +2,7 @@
 
 #include "basic_vk/basic_vk_form.h"
 #include "link/serial_link_panel.h"
+#include "vk/vk_form.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,8 +24,7 @@ public:
     static constexpr int blockSize = 7;  // holding registers of one channel, from 7 * channel
     static constexpr int refreshMs = 100;
     static constexpr int pollMs = 300;
-    // A pulse counter is signed 32-bit: "-2147483648" needs eleven places.
-    static constexpr int counterDigits = 11;
+    static constexpr int counterDigits = Ui_VK_TJXp::counterDigits;
     static constexpr int valueDigits = 10;
 
     template <typename T>
