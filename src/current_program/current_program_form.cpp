@@ -229,6 +229,7 @@ void Ui_Current_program::setupUi(QMainWindow *Current_program)
 
     // One icon for all 64 status buttons: the image is read once per build.
     QIcon statusIcon;
+    statusIcon.addPixmap(QPixmap(QLatin1String(kStatusIconPath)), QIcon::Normal, QIcon::Off);
 
     for (int c = 0; c < kChannels; ++c) {
         QWidget *page = make<QWidget>(nullptr, QLatin1String(kPageNames[c]));
@@ -251,8 +252,6 @@ void Ui_Current_program::setupUi(QMainWindow *Current_program)
 
         int buttonNumber = kButtonRunStart[c];
         for (int p = 1; p <= kPositions; ++p) {
-            if (c == 0 && p == 1)
-                statusIcon.addPixmap(QPixmap(QLatin1String(kStatusIconPath)), QIcon::Normal, QIcon::Off);
             CurrentProgramPosition pos = buildPosition(content, c, p, buttonNumber, statusIcon);
             layout->addWidget(pos.box);
             positions[c][p - 1] = pos;
