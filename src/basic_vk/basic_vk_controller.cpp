@@ -3,7 +3,6 @@
 #include "link/message_box.h"
 #include "link/register_pair.h"
 
-#include <QComboBox>
 #include <QLCDNumber>
 #include <QPushButton>
 #include <QSpinBox>

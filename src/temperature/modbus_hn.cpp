@@ -1,7 +1,6 @@
 #include "temperature/modbus_hn.h"
 
 #include <QGroupBox>
-#include <QLCDNumber>
 
 #include <stdexcept>
 

@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLCDNumber>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <stdexcept>

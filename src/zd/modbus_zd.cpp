@@ -1,6 +1,5 @@
 #include "zd/modbus_zd.h"
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
