@@ -1,6 +1,7 @@
 // Cost of the port-list step of one 100 ms refresh, and the CPU an idle
 // connected window takes, with the cached port scan and with a plain scan on
 // every refresh (what the cache replaces).
+#include "stats.h"
 #include "support/placeholder_window.h"
 #include "link/port_list.h"
 #include "support/fake_client.h"
@@ -15,17 +16,10 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-double medianUs(std::vector<qint64> ns)
-{
-    std::sort(ns.begin(), ns.end());
-    return ns[ns.size() / 2] / 1000.0;
-}
 
 double cpuSeconds()
 {
@@ -52,7 +46,7 @@ double portListStepUs(SerialLinkPanel &panel, int rounds)
         panel.portList();
         samples.push_back(t.nsecsElapsed());
     }
-    return medianUs(samples);
+    return bench::percentile(samples, 50) / 1000.0;
 }
 
 // Share of one core a connected, idle window takes over `seconds`.

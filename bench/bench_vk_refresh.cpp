@@ -7,6 +7,7 @@
 //   live     - the refresh driven by its own timer while the worker polls a
 //              fake module whose counters change all the time; paint costs
 //              are not in the figure, only update_ui itself.
+#include "stats.h"
 #include "link/port_list.h"
 #include "support/fake_client.h"
 #include "vk/vk_controller.h"
@@ -18,7 +19,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -30,10 +30,10 @@ struct Figures {
     double max;
 };
 
-Figures figures(std::vector<qint64> ns)
+Figures figures(const std::vector<qint64> &ns)
 {
-    std::sort(ns.begin(), ns.end());
-    return {ns[ns.size() / 2] / 1000.0, ns[ns.size() * 9 / 10] / 1000.0, ns.back() / 1000.0};
+    return {bench::percentile(ns, 50) / 1000.0, bench::percentile(ns, 90) / 1000.0,
+            bench::percentile(ns, 100) / 1000.0};
 }
 
 void print(const char *what, const Figures &f, size_t n)

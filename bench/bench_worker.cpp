@@ -6,6 +6,7 @@
 // A pty carries bytes without baud-rate timing, so the pass times are those of
 // the software (libmodbus, vok-sim, the worker); the wire time the same frames
 // need on a real line is printed beside them.
+#include "stats.h"
 #include "vk/modbus_worker.h"
 #include "link/rtu_client.h"
 #include "support/sim_fixture.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::percentile;
 constexpr int kSlave = 1;
 
 // Forwards to the real client and notes when each request began and ended.
@@ -85,14 +87,6 @@ private:
     std::vector<Entry> entries;
 };
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
 // Bytes of one read request and its reply in RTU framing.
 int frameBytes(int fc, int count)
 {
@@ -151,7 +145,7 @@ void benchTab(const QString &port, const char *name, int tab, int seconds)
     const auto &sample = byPass.size() > 1 ? byPass[1] : byPass.front();
     std::printf("%-22s %2zu requests  %6.2f passes/s  pass median %6.2f ms  p90 %6.2f ms  (%zu passes)"
                 "  wire time at 9600: %6.1f ms, at 115200: %5.1f ms\n",
-                name, expected, passes / elapsed, percentile(passMs, 0.5), percentile(passMs, 0.9),
+                name, expected, passes / elapsed, percentile(passMs, 50), percentile(passMs, 90),
                 passMs.size(), wireMs(sample, 9600), wireMs(sample, 115200));
 }
 
@@ -196,9 +190,9 @@ void benchGetData(const QString &port, int rounds)
             std::printf("bad copy\n");
     }
     std::printf("get_data while polling tab 4 (%d calls): median %.2f us, p99 %.2f us, max %.2f us\n",
-                rounds, percentile(callUs, 0.5), percentile(callUs, 0.99), percentile(callUs, 1.0));
+                rounds, percentile(callUs, 50), percentile(callUs, 99), percentile(callUs, 100));
     std::printf("snapshot copy under the lock: median %.3f us, p99 %.3f us, max %.3f us\n",
-                percentile(copyUs, 0.5), percentile(copyUs, 0.99), percentile(copyUs, 1.0));
+                percentile(copyUs, 50), percentile(copyUs, 99), percentile(copyUs, 100));
 }
 
 void benchStopDuringTimeout(SimFixture &sim)

@@ -3,7 +3,9 @@
 // one that flipped all of them; each as the refresh call alone and with the
 // repaint it causes. For comparison, the same refresh setting every property
 // of every point each time (what the compare-before-set replaces).
+#include "stats.h"
 #include "support/fake_client.h"
+#include "support/stdout_capture.h"
 #include "zd/modbus_zd.h"
 
 #include <QApplication>
@@ -14,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -39,8 +37,7 @@ Figures measure(int rounds, const std::function<void()> &before, const std::func
         step();
         ns.push_back(t.nsecsElapsed());
     }
-    std::sort(ns.begin(), ns.end());
-    return {ns[ns.size() / 2] / 1e6, ns[ns.size() * 95 / 100] / 1e6};
+    return {bench::percentile(ns, 50) / 1e6, bench::percentile(ns, 95) / 1e6};
 }
 
 void report(const char *what, Figures f)
@@ -114,15 +111,9 @@ int main(int argc, char *argv[])
             unit.setHolding(a, word);
     };
     // Keep the poll's console lines out of the figures' output.
-    std::fflush(stdout);
-    const int console = dup(1);
-    const int devnull = open("/dev/null", O_WRONLY);
     auto quietPoll = [&] {
-        std::fflush(stdout);
-        dup2(devnull, 1);
+        StdoutCapture quiet;
         zd.LoopUpdatingRegisters();
-        std::fflush(stdout);
-        dup2(console, 1);
     };
     quietPoll();
     zd.LoopUpdatingWidgets();
@@ -164,7 +155,5 @@ int main(int argc, char *argv[])
                refreshUnguarded(zd);
                app.processEvents();
            }));
-    close(devnull);
-    close(console);
     return 0;
 }

@@ -94,12 +94,12 @@ void Launcher::open_selected_window()
     }
 }
 
-template <typename Form, typename Controller, typename MakeForm>
-void Launcher::openKind(WindowSlot &slot, const QString &code, MakeForm makeForm)
+template <typename Form, typename Controller>
+void Launcher::openKind(WindowSlot &slot, const QString &code)
 {
     if (!slot.window) {
         auto window = std::make_unique<QMainWindow>();
-        std::shared_ptr<Form> form = makeForm();
+        auto form = std::make_shared<Form>();
         form->setupUi(window.get());
         std::shared_ptr<Controller> controller;
         try {
@@ -126,27 +126,27 @@ void Launcher::openKind(WindowSlot &slot, const QString &code, MakeForm makeForm
 
 void Launcher::open_vk_tjp()
 {
-    openKind<VkpForm, VkpController>(vkp_window, QStringLiteral("VK"), makeVkpForm);
+    openKind<VkpForm, VkpController>(vkp_window, QStringLiteral("VK"));
 }
 
 void Launcher::open_kw_tj()
 {
-    openKind<KwForm, KwController>(kw_window, QStringLiteral("KW"), makeKwForm);
+    openKind<KwForm, KwController>(kw_window, QStringLiteral("KW"));
 }
 
 void Launcher::open_hn_tj()
 {
-    openKind<HnForm, HnController>(hn_window, QStringLiteral("HN"), makeHnForm);
+    openKind<HnForm, HnController>(hn_window, QStringLiteral("HN"));
 }
 
 void Launcher::open_zd()
 {
-    openKind<ZdForm, ZdController>(zd_window, QStringLiteral("ZD"), makeZdForm);
+    openKind<ZdForm, ZdController>(zd_window, QStringLiteral("ZD"));
 }
 
 void Launcher::open_vk_tj()
 {
-    openKind<VkForm, VkController>(vk_window, QStringLiteral("VK"), makeVkForm);
+    openKind<VkForm, VkController>(vk_window, QStringLiteral("VK"));
 }
 
 void Launcher::show_launcher()

@@ -50,7 +50,7 @@ protected:
     virtual void beforeController(const QString &code) { Q_UNUSED(code); }
 
 private:
-    template <typename Form, typename Controller, typename MakeForm>
-    void openKind(WindowSlot &slot, const QString &code, MakeForm makeForm);
+    template <typename Form, typename Controller>
+    void openKind(WindowSlot &slot, const QString &code);
     WindowSlot *slots_[5];
 };

@@ -1,9 +1,7 @@
 #include "link/port_list.h"
 
-#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QSerialPortInfo>
-#include <QThread>
 
 #include <sys/stat.h>
 

@@ -11,24 +11,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What a request needs to know of the line besides the context.
-struct LineGuard {
-    std::chrono::milliseconds timeout{1000};
-    // After a time-out the module may still answer: until then the line is
-    // left to settle and cleared before the next request goes out.
-    Clock::time_point quietUntil{};
-};
-
-}  // namespace
-
-struct RtuClient::Impl {
-    modbus_t *ctx = nullptr;
-    std::atomic_bool closed{false};
-    LineGuard guard;  // guarded by requestLock
-};
-
-namespace {
-
 ModbusReply::Fault faultOf(int err)
 {
     switch (err) {
@@ -52,6 +34,25 @@ ModbusReply closedReply()
 }
 
 }  // namespace
+
+struct RtuClient::Impl {
+    modbus_t *ctx = nullptr;
+    std::atomic_bool closed{false};
+    std::chrono::milliseconds timeout{1000};  // response time-out, fixed at open
+    // After a time-out the module may still answer: until then the line is
+    // left to settle and cleared before the next request goes out. Guarded by
+    // requestLock.
+    Clock::time_point quietUntil{};
+
+    // Runs one request under the client's lock and turns libmodbus' result
+    // into a reply; `expected` is the count a read must return (-1 for writes).
+    template <typename Call>
+    ModbusReply run(std::mutex &lock, int slave, int expected, Call call, QVector<quint16> *values = nullptr);
+
+    // Holding and input registers differ only in libmodbus' reader.
+    using RegisterRead = int (*)(modbus_t *, int, int, uint16_t *);
+    ModbusReply readRegisters(std::mutex &lock, int slave, int address, int count, RegisterRead read);
+};
 
 RtuClient::RtuClient(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
@@ -78,7 +79,7 @@ std::shared_ptr<RtuClient> RtuClient::open(const LinkSettings &s, QString *error
     }
     auto impl = std::make_unique<Impl>();
     impl->ctx = ctx;
-    impl->guard.timeout = std::chrono::seconds(s.timeout);
+    impl->timeout = std::chrono::seconds(s.timeout);
     return std::shared_ptr<RtuClient>(new RtuClient(std::move(impl)));
 }
 
@@ -102,12 +103,8 @@ void RtuClient::close()
     d->ctx = nullptr;
 }
 
-namespace {
-
-// Runs one request under the client's lock and turns libmodbus' result into a reply.
 template <typename Call>
-ModbusReply runRequest(std::mutex &lock, std::atomic_bool &closed, modbus_t *&ctx, LineGuard &guard,
-                       int slave, int expected, Call call, QVector<quint16> *values)
+ModbusReply RtuClient::Impl::run(std::mutex &lock, int slave, int expected, Call call, QVector<quint16> *values)
 {
     if (closed.load())
         return closedReply();
@@ -118,8 +115,8 @@ ModbusReply runRequest(std::mutex &lock, std::atomic_bool &closed, modbus_t *&ct
     // request's answer (a read reply carries no address): flushing alone would
     // miss one that arrives after this request is sent, so wait out the
     // settling time first.
-    if (Clock::now() < guard.quietUntil)
-        std::this_thread::sleep_until(guard.quietUntil);
+    if (Clock::now() < quietUntil)
+        std::this_thread::sleep_until(quietUntil);
     modbus_flush(ctx);
     if (modbus_set_slave(ctx, slave) == -1)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid slave id %1").arg(slave));
@@ -129,7 +126,7 @@ ModbusReply runRequest(std::mutex &lock, std::atomic_bool &closed, modbus_t *&ct
         const int err = errno;
         modbus_flush(ctx);
         if (err == ETIMEDOUT)
-            guard.quietUntil = Clock::now() + guard.timeout;
+            quietUntil = Clock::now() + timeout;
         const QString text = QString::fromLocal8Bit(modbus_strerror(err));
         if (err > MODBUS_ENOBASE && err < EMBXGTAR + 1)
             return ModbusReply::exception(err - MODBUS_ENOBASE, text);
@@ -140,23 +137,17 @@ ModbusReply runRequest(std::mutex &lock, std::atomic_bool &closed, modbus_t *&ct
         return ModbusReply::failure(ModbusReply::Fault::BadReply,
                                     QStringLiteral("short reply: %1 of %2 values").arg(rc).arg(expected));
     }
-    ModbusReply reply = ModbusReply::success();
-    if (values)
-        reply.values = *values;
-    return reply;
+    return ModbusReply::success(values ? std::move(*values) : QVector<quint16>());
 }
-
-}  // namespace
 
 ModbusReply RtuClient::readCoils(int slave, int address, int count)
 {
     if (count <= 0 || count > MODBUS_MAX_READ_BITS)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));
     QVector<quint8> bits(count);
-    QVector<quint16> values;
-    ModbusReply r = runRequest(requestLock, d->closed, d->ctx, d->guard, slave, count, [&](modbus_t *ctx) {
+    ModbusReply r = d->run(requestLock, slave, count, [&](modbus_t *ctx) {
         return modbus_read_bits(ctx, address, count, bits.data());
-    }, nullptr);
+    });
     if (r.ok()) {
         r.values.reserve(count);
         for (quint8 b : bits)
@@ -165,38 +156,36 @@ ModbusReply RtuClient::readCoils(int slave, int address, int count)
     return r;
 }
 
-ModbusReply RtuClient::readHoldingRegisters(int slave, int address, int count)
+ModbusReply RtuClient::Impl::readRegisters(std::mutex &lock, int slave, int address, int count, RegisterRead read)
 {
     if (count <= 0 || count > MODBUS_MAX_READ_REGISTERS)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));
     QVector<quint16> regs(count);
-    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, count, [&](modbus_t *ctx) {
-        return modbus_read_registers(ctx, address, count, regs.data());
-    }, &regs);
+    return run(lock, slave, count, [&](modbus_t *c) { return read(c, address, count, regs.data()); }, &regs);
+}
+
+ModbusReply RtuClient::readHoldingRegisters(int slave, int address, int count)
+{
+    return d->readRegisters(requestLock, slave, address, count, modbus_read_registers);
 }
 
 ModbusReply RtuClient::readInputRegisters(int slave, int address, int count)
 {
-    if (count <= 0 || count > MODBUS_MAX_READ_REGISTERS)
-        return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));
-    QVector<quint16> regs(count);
-    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, count, [&](modbus_t *ctx) {
-        return modbus_read_input_registers(ctx, address, count, regs.data());
-    }, &regs);
+    return d->readRegisters(requestLock, slave, address, count, modbus_read_input_registers);
 }
 
 ModbusReply RtuClient::writeSingleCoil(int slave, int address, bool on)
 {
-    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
+    return d->run(requestLock, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_bit(ctx, address, on ? 1 : 0);
-    }, nullptr);
+    });
 }
 
 ModbusReply RtuClient::writeSingleRegister(int slave, int address, quint16 value)
 {
-    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
+    return d->run(requestLock, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_register(ctx, address, value);
-    }, nullptr);
+    });
 }
 
 ModbusReply RtuClient::writeMultipleCoils(int slave, int address, const QVector<bool> &values)
@@ -205,14 +194,14 @@ ModbusReply RtuClient::writeMultipleCoils(int slave, int address, const QVector<
     bits.reserve(values.size());
     for (bool b : values)
         bits.append(b ? 1 : 0);
-    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
+    return d->run(requestLock, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_bits(ctx, address, bits.size(), bits.constData());
-    }, nullptr);
+    });
 }
 
 ModbusReply RtuClient::writeMultipleRegisters(int slave, int address, const QVector<quint16> &values)
 {
-    return runRequest(requestLock, d->closed, d->ctx, d->guard, slave, -1, [&](modbus_t *ctx) {
+    return d->run(requestLock, slave, -1, [&](modbus_t *ctx) {
         return modbus_write_registers(ctx, address, values.size(), values.constData());
-    }, nullptr);
+    });
 }

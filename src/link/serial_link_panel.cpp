@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 

@@ -42,12 +42,7 @@ public:
 
 // A window carrying only the link row, and a panel driving it.
 struct Host {
-    Host() : form("Host", "Host")
-    {
-        form.setupUi(&window);
-        panel = std::make_unique<SerialLinkPanel>(SerialLinkPanel::find(&window), options);
-    }
-    explicit Host(SerialLinkPanel::Options o) : form("Host", "Host"), options(std::move(o))
+    explicit Host(SerialLinkPanel::Options o = {}) : form("Host", "Host"), options(std::move(o))
     {
         form.setupUi(&window);
         panel = std::make_unique<SerialLinkPanel>(SerialLinkPanel::find(&window), options);
