@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 #include "support/box_recorder.h"
+#include "support/probe_launcher.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,42 +16,11 @@
 
 namespace {
 
-// A launcher whose controllers can be made to fail, and which records what it
-// saw when each controller was about to be constructed.
-class ProbeLauncher : public Launcher {
-public:
-    QString failWith;
-    QString failCode;
-    QStringList built;
-    QList<bool> visibleWhileBuilding;
-
-protected:
-    void beforeController(const QString &code) override
-    {
-        built << code;
-        visibleWhileBuilding << isVisible();
-        if (!failWith.isEmpty() && (failCode.isEmpty() || failCode == code))
-            throw std::runtime_error(failWith.toStdString());
-    }
-};
-
 void choose(Launcher &launcher, const QString &code)
 {
     launcher.device_combo->setCurrentIndex(launcher.device_combo->findText(code));
     launcher.btn_confirm->click();
 }
-
-// Runs the test body with the working directory in a fresh temporary folder.
-class InTempDir {
-public:
-    InTempDir() : old(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
-    ~InTempDir() { QDir::setCurrent(old); }
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-private:
-    QTemporaryDir dir;
-    QString old;
-};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "support/basic_vk_window.h"
 #include "support/box_recorder.h"
 #include "support/fake_client.h"
+#include "support/probe_launcher.h"
 #include "support/stdout_capture.h"
 
 #include <QComboBox>
@@ -52,30 +53,6 @@ struct BasicVk : TwoPorts, ManualBasicVk {
         refresh();
         return factory.last();
     }
-};
-
-class ProbeLauncher : public Launcher {
-public:
-    QString failWith;
-
-protected:
-    void beforeController(const QString &) override
-    {
-        if (!failWith.isEmpty())
-            throw std::runtime_error(failWith.toStdString());
-    }
-};
-
-// Runs the test body with the working directory in a fresh temporary folder
-// (no logo.png).
-class InTempDir {
-public:
-    InTempDir() : old(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
-    ~InTempDir() { QDir::setCurrent(old); }
-
-private:
-    QTemporaryDir dir;
-    QString old;
 };
 
 }  // namespace
