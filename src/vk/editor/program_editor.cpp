@@ -234,7 +234,7 @@ void ProgramEditor::upload_btn()
 {
     if (!form)
         return;
-    const QVector<quint16> regs = programWords(freshSnapshot().regs);
+    const QVector<quint16> regs = freshSnapshot().regs;
     printLine(bracketList(regs));
     updateLcds(regs);
 }
@@ -282,9 +282,9 @@ void ProgramEditor::refresh(const PollSnapshot &snapshot)
         // Locking and then colouring every line ends as ENpositions(false)
         // followed by the colours, without restyling each line twice a refresh.
         setInputsEnabled(false);
-        updateLcds(programWords(snapshot.regs));
+        updateLcds(snapshot.regs);
         form->pushButton_3->setStyleSheet(QLatin1String(kOnlineStyle));
-        current_line_check(programWords(freshSnapshot().regs));
+        current_line_check(freshSnapshot().regs);
     } else {
         ENpositions(true);
         form->pushButton_3->setStyleSheet(QString());
