@@ -50,6 +50,14 @@ QString bracketList(const QVector<quint16> &words)
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
+// The refresh restyles on every run: an equal style sheet would still
+// repolish the widget, so only a change is set.
+void setStyleIfChanged(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
 // A spin box shows an out-of-range value at the nearest bound.
 void setClamped(QSpinBox *spin, qint64 value)
 {
@@ -262,10 +270,8 @@ void ProgramEditor::ENpositions(bool flag)
     if (!form)
         return;
     setInputsEnabled(flag);
-    for (QGroupBox *box : form->lineBoxes) {
-        if (!box->styleSheet().isEmpty())
-            box->setStyleSheet(QString());
-    }
+    for (QGroupBox *box : form->lineBoxes)
+        setStyleIfChanged(box, QString());
 }
 
 void ProgramEditor::refresh(const PollSnapshot &snapshot)
@@ -283,11 +289,11 @@ void ProgramEditor::refresh(const PollSnapshot &snapshot)
         // followed by the colours, without restyling each line twice a refresh.
         setInputsEnabled(false);
         updateLcds(snapshot.regs);
-        form->pushButton_3->setStyleSheet(QLatin1String(kOnlineStyle));
+        setStyleIfChanged(form->pushButton_3, QLatin1String(kOnlineStyle));
         current_line_check(freshSnapshot().regs);
     } else {
         ENpositions(true);
-        form->pushButton_3->setStyleSheet(QString());
+        setStyleIfChanged(form->pushButton_3, QString());
     }
 }
 
@@ -340,11 +346,8 @@ void ProgramEditor::current_line_check(const QVector<quint16> &regs)
         return;
     for (int i = 0; i < ProgramImage::kLines; ++i) {
         const int b = ProgramImage::lineBase(i);
-        const QString style = ProgramImage::lineStyleSheet(ProgramImage::wordAt(regs, b + 9),
-                                                           ProgramImage::wordAt(regs, b));
-        QGroupBox *box = form->lineBoxes[i];
-        if (box->styleSheet() != style)
-            box->setStyleSheet(style);
+        setStyleIfChanged(form->lineBoxes[i], ProgramImage::lineStyleSheet(ProgramImage::wordAt(regs, b + 9),
+                                                                           ProgramImage::wordAt(regs, b)));
     }
 }
 
