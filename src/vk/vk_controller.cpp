@@ -240,10 +240,7 @@ void Modbusp::closeEvent()
 {
     try {
         worker.stop();
-        if (panel.client) {
-            panel.client->close();
-            panel.client.reset();
-        }
+        panel.dropClient();
     } catch (const std::exception &e) {
         printLine(QStringLiteral("Disconnection error: ") + QString::fromLocal8Bit(e.what()));
     }
