@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTextStream>
@@ -86,25 +87,6 @@ protected:
         QProgressDialog::keyPressEvent(event);
     }
 };
-
-// Runs on every way out of a scope.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f(std::move(f)) {}
-    ~ScopeExit() { f(); }
-    ScopeExit(const ScopeExit &) = delete;
-    ScopeExit &operator=(const ScopeExit &) = delete;
-
-private:
-    F f;
-};
-
-template <typename F>
-ScopeExit<F> onScopeExit(F f)
-{
-    return ScopeExit<F>(std::move(f));
-}
 
 QString defaultFileDialog(ProgramEditor::FileMode mode)
 {
@@ -414,7 +396,7 @@ bool ProgramEditor::send_all_modbus_data(const QVector<quint16> &image, QString 
     const QPointer<QProgressDialog> progressGuard = progress;
     progress->show();
 
-    const auto finish = onScopeExit([this, stillAlive, progressGuard] {
+    const auto finish = qScopeGuard([this, stillAlive, progressGuard] {
         if (!*stillAlive)
             return;  // the destructor has resumed the worker and dropped the dialog
         delete progressGuard.data();
