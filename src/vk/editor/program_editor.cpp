@@ -22,8 +22,6 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <limits>
-
 namespace {
 
 constexpr int kImageEnd = ProgramImage::kWords;  // 670, also the dialog's maximum
