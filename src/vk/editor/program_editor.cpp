@@ -57,10 +57,14 @@ void setStyleIfChanged(QWidget *w, const QString &style)
         w->setStyleSheet(style);
 }
 
-// A spin box shows an out-of-range value at the nearest bound.
+// A spin box shows an out-of-range value at the nearest bound. An equal value
+// is not set again: setValue repaints the box even then, and the online
+// refresh fills all 256 boxes ten times a second.
 void setClamped(QSpinBox *spin, qint64 value)
 {
-    spin->setValue(int(qBound<qint64>(spin->minimum(), value, spin->maximum())));
+    const int bounded = int(qBound<qint64>(spin->minimum(), value, spin->maximum()));
+    if (spin->value() != bounded)
+        spin->setValue(bounded);
 }
 
 // The download's progress dialog: neither Esc nor the window's close button
