@@ -90,34 +90,19 @@ const QString &stoppedColour()
     return s;
 }
 
-const char *kindPrefix(Modbusp::SettingKind kind)
-{
-    switch (kind) {
-    case Modbusp::SettingKind::Function:
-        return "comboBox_function_DI";
-    case Modbusp::SettingKind::RelayType:
-        return "comboBox_relay_type_DI";
-    case Modbusp::SettingKind::Channel:
-        break;
-    }
-    return "comboBox_channel_DI";
-}
-
 }  // namespace
-
-template <typename T>
-T *Modbusp::widget(const char *prefix, int n) const
-{
-    const QString name = QString::fromLatin1(prefix) + QLatin1Char('_') + QString::number(n);
-    T *w = main_window->findChild<T *>(name);
-    if (!w)
-        throw std::runtime_error("VK form has no " + name.toStdString());
-    return w;
-}
 
 QComboBox *Modbusp::inputCombo(SettingKind kind, int d) const
 {
-    return widget<QComboBox>(kindPrefix(kind), d + 1);
+    switch (kind) {
+    case SettingKind::Function:
+        return ui->comboBox_function_DI[d];
+    case SettingKind::RelayType:
+        return ui->comboBox_relay_type_DI[d];
+    case SettingKind::Channel:
+        break;
+    }
+    return ui->comboBox_channel_DI[d];
 }
 
 Modbusp::Modbusp(Ui_VK_TJXp *form, QMainWindow *window)
@@ -130,30 +115,27 @@ Modbusp::Modbusp(Ui_VK_TJXp *form, QMainWindow *window)
                                      },
                                      [this] { worker.stop(); }})
 {
-    for (int c = 0; c < C; ++c) {
-        const int n = c + 1;
-        startbtn[c] = widget<QPushButton>("pushButton_start", n);
-        stopbtn[c] = widget<QPushButton>("pushButton_stop", n);
-        lcd[c] = widget<QLCDNumber>("lcdNumber_total_pulses", n);
-        Flcd[c] = widget<QLCDNumber>("lcdNumber_f", n);
-        Plcd[c] = widget<QLCDNumber>("lcdNumber_p", n);
-        Alcd[c] = widget<QLCDNumber>("lcdNumber_a", n);
-        pushButton_CW[c] = widget<QPushButton>("pushButton_CW", n);
-        pushButton_CCW[c] = widget<QPushButton>("pushButton_CCW", n);
-        fSendbtn[c] = widget<QPushButton>("pushButton_send_f", n);
-        pSendbtn[c] = widget<QPushButton>("pushButton_send_p", n);
-        aSendbtn[c] = widget<QPushButton>("pushButton_send_a", n);
-        fSendspn[c] = widget<QSpinBox>("spinBox_f", n);
-        pSendspn[c] = widget<QSpinBox>("spinBox_p", n);
-        aSendspn[c] = widget<QSpinBox>("spinBox_a", n);
-        homeBtn[c] = widget<QPushButton>("pushButton_Home", n);
-        Flcd_home[c] = widget<QLCDNumber>("lcdNumber_home_f", n);
-        Alcd_home[c] = widget<QLCDNumber>("lcdNumber_home_a", n);
-        Fspn_home[c] = widget<QSpinBox>("spinBox_f_homing", n);
-        Aspn_home[c] = widget<QSpinBox>("spinBox_a_homing", n);
-        fSendbtn_home[c] = widget<QPushButton>("pushButton_home_send_f", n);
-        aSendbtn_home[c] = widget<QPushButton>("pushButton_home_send_a", n);
-    }
+    startbtn = ui->pushButton_start;
+    stopbtn = ui->pushButton_stop;
+    lcd = ui->lcdNumber_total_pulses;
+    Flcd = ui->lcdNumber_f;
+    Plcd = ui->lcdNumber_p;
+    Alcd = ui->lcdNumber_a;
+    pushButton_CW = ui->pushButton_CW;
+    pushButton_CCW = ui->pushButton_CCW;
+    fSendbtn = ui->pushButton_send_f;
+    pSendbtn = ui->pushButton_send_p;
+    aSendbtn = ui->pushButton_send_a;
+    fSendspn = ui->spinBox_f;
+    pSendspn = ui->spinBox_p;
+    aSendspn = ui->spinBox_a;
+    homeBtn = ui->pushButton_Home;
+    Flcd_home = ui->lcdNumber_home_f;
+    Alcd_home = ui->lcdNumber_home_a;
+    Fspn_home = ui->spinBox_f_homing;
+    Aspn_home = ui->spinBox_a_homing;
+    fSendbtn_home = ui->pushButton_home_send_f;
+    aSendbtn_home = ui->pushButton_home_send_a;
 
     ui->tabWidget->setCurrentIndex(0);
     for (int c = 0; c < C; ++c) {
@@ -167,8 +149,8 @@ Modbusp::Modbusp(Ui_VK_TJXp *form, QMainWindow *window)
         Fspn_home[c]->setValue(10000);
         Aspn_home[c]->setValue(1000);
     }
-    for (int n = 1; n <= max_DI; ++n)
-        widget<QGroupBox>("groupBox_DI", n)->hide();
+    for (QGroupBox *box : ui->groupBox_DI)
+        box->hide();
 
     // The wheel must never change a value or a digital-input choice: those
     // widgets leave the event to their parents (the page scrolls instead).
@@ -258,10 +240,7 @@ void Modbusp::closeEvent()
 {
     try {
         worker.stop();
-        if (panel.client) {
-            panel.client->close();
-            panel.client.reset();
-        }
+        panel.dropClient();
     } catch (const std::exception &e) {
         printLine(QStringLiteral("Disconnection error: ") + QString::fromLocal8Bit(e.what()));
     }
@@ -328,11 +307,9 @@ void Modbusp::applySnapshot(const PollSnapshot &snapshot)
     if (ch == digitalInputTab && inputs > 0 && snapshot.DIs) {
         const auto &words = *snapshot.DIs;
         for (int d = 0; d < inputs; ++d) {
-            QComboBox *const combos[] = {ui->comboBox_function_DI[d], ui->comboBox_relay_type_DI[d],
-                                         ui->comboBox_channel_DI[d]};
-            for (int k = 0; k < 3; ++k) {
-                QComboBox *combo = combos[k];
-                const int word = words[5 * d + k];
+            for (SettingKind kind : {SettingKind::Function, SettingKind::RelayType, SettingKind::Channel}) {
+                QComboBox *combo = inputCombo(kind, d);
+                const int word = words[5 * d + int(kind)];
                 const int index = word < combo->count() ? word : -1;  // no such item: blank
                 if (combo->currentIndex() != index)
                     combo->setCurrentIndex(index);

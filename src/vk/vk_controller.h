@@ -83,7 +83,7 @@ public:
     QString button_bg;
 
     template <typename T>
-    using PerChannel = std::array<T *, Ui_VK_TJXp::channelCount>;
+    using PerChannel = Ui_VK_TJXp::PerChannel<T>;
     PerChannel<QPushButton> startbtn{};
     PerChannel<QPushButton> stopbtn{};
     PerChannel<QLCDNumber> lcd{};
@@ -114,8 +114,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    template <typename T>
-    T *widget(const char *prefix, int n) const;
     QComboBox *inputCombo(SettingKind kind, int d) const;
     void wire();
 

@@ -16,12 +16,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTextStream>
 #include <QThread>
-
-#include <limits>
 
 namespace {
 
@@ -50,10 +49,22 @@ QString bracketList(const QVector<quint16> &words)
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-// A spin box shows an out-of-range value at the nearest bound.
+// The refresh restyles on every run: an equal style sheet would still
+// repolish the widget, so only a change is set.
+void setStyleIfChanged(QWidget *w, const QString &style)
+{
+    if (w->styleSheet() != style)
+        w->setStyleSheet(style);
+}
+
+// A spin box shows an out-of-range value at the nearest bound. An equal value
+// is not set again: setValue repaints the box even then, and the online
+// refresh fills all 256 boxes ten times a second.
 void setClamped(QSpinBox *spin, qint64 value)
 {
-    spin->setValue(int(qBound<qint64>(spin->minimum(), value, spin->maximum())));
+    const int bounded = int(qBound<qint64>(spin->minimum(), value, spin->maximum()));
+    if (spin->value() != bounded)
+        spin->setValue(bounded);
 }
 
 // The download's progress dialog: neither Esc nor the window's close button
@@ -78,25 +89,6 @@ protected:
         QProgressDialog::keyPressEvent(event);
     }
 };
-
-// Runs on every way out of a scope.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f(std::move(f)) {}
-    ~ScopeExit() { f(); }
-    ScopeExit(const ScopeExit &) = delete;
-    ScopeExit &operator=(const ScopeExit &) = delete;
-
-private:
-    F f;
-};
-
-template <typename F>
-ScopeExit<F> onScopeExit(F f)
-{
-    return ScopeExit<F>(std::move(f));
-}
 
 QString defaultFileDialog(ProgramEditor::FileMode mode)
 {
@@ -234,7 +226,7 @@ void ProgramEditor::upload_btn()
 {
     if (!form)
         return;
-    const QVector<quint16> regs = programWords(freshSnapshot().regs);
+    const QVector<quint16> regs = freshSnapshot().regs;
     printLine(bracketList(regs));
     updateLcds(regs);
 }
@@ -262,10 +254,8 @@ void ProgramEditor::ENpositions(bool flag)
     if (!form)
         return;
     setInputsEnabled(flag);
-    for (QGroupBox *box : form->lineBoxes) {
-        if (!box->styleSheet().isEmpty())
-            box->setStyleSheet(QString());
-    }
+    for (QGroupBox *box : form->lineBoxes)
+        setStyleIfChanged(box, QString());
 }
 
 void ProgramEditor::refresh(const PollSnapshot &snapshot)
@@ -282,12 +272,12 @@ void ProgramEditor::refresh(const PollSnapshot &snapshot)
         // Locking and then colouring every line ends as ENpositions(false)
         // followed by the colours, without restyling each line twice a refresh.
         setInputsEnabled(false);
-        updateLcds(programWords(snapshot.regs));
-        form->pushButton_3->setStyleSheet(QLatin1String(kOnlineStyle));
-        current_line_check(programWords(freshSnapshot().regs));
+        updateLcds(snapshot.regs);
+        setStyleIfChanged(form->pushButton_3, QLatin1String(kOnlineStyle));
+        current_line_check(freshSnapshot().regs);
     } else {
         ENpositions(true);
-        form->pushButton_3->setStyleSheet(QString());
+        setStyleIfChanged(form->pushButton_3, QString());
     }
 }
 
@@ -340,11 +330,8 @@ void ProgramEditor::current_line_check(const QVector<quint16> &regs)
         return;
     for (int i = 0; i < ProgramImage::kLines; ++i) {
         const int b = ProgramImage::lineBase(i);
-        const QString style = ProgramImage::lineStyleSheet(ProgramImage::wordAt(regs, b + 9),
-                                                           ProgramImage::wordAt(regs, b));
-        QGroupBox *box = form->lineBoxes[i];
-        if (box->styleSheet() != style)
-            box->setStyleSheet(style);
+        setStyleIfChanged(form->lineBoxes[i], ProgramImage::lineStyleSheet(ProgramImage::wordAt(regs, b + 9),
+                                                                           ProgramImage::wordAt(regs, b)));
     }
 }
 
@@ -411,7 +398,7 @@ bool ProgramEditor::send_all_modbus_data(const QVector<quint16> &image, QString 
     const QPointer<QProgressDialog> progressGuard = progress;
     progress->show();
 
-    const auto finish = onScopeExit([this, stillAlive, progressGuard] {
+    const auto finish = qScopeGuard([this, stillAlive, progressGuard] {
         if (!*stillAlive)
             return;  // the destructor has resumed the worker and dropped the dialog
         delete progressGuard.data();

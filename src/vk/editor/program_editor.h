@@ -113,13 +113,3 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-// The words of a snapshot's program image.
-template <typename Words>
-QVector<quint16> programWords(const Words &regs)
-{
-    QVector<quint16> words;
-    words.reserve(int(regs.size()));
-    for (auto w : regs)
-        words.append(quint16(w));
-    return words;
-}
