@@ -1,5 +1,7 @@
 #include "basic_vk/basic_vk_controller.h"
 
+#include "link/console.h"
+#include "link/widget_updates.h"
 #include "link/message_box.h"
 #include "link/register_pair.h"
 
@@ -16,12 +18,6 @@ namespace {
 
 const QString runningStyle = QStringLiteral("background-color: rgb(255, 255, 127);");
 const QString stoppedStyle = QStringLiteral("background-color: rgb(255, 255, 255);");
-
-void printLine(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
 
 void printTrace(const QStringList &lines)
 {
@@ -272,8 +268,7 @@ void Modbus::enSandPulseCounted()
 {
     for (int i = 0; i < channelCount; ++i) {
         const QString &style = enChannels[i] ? runningStyle : stoppedStyle;
-        if (lcd[i]->styleSheet() != style)
-            lcd[i]->setStyleSheet(style);
+        setStyleIfChanged(lcd[i], style);
         displayWhole(lcd[i], pulseCounted[i]);
     }
 }

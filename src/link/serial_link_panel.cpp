@@ -1,11 +1,11 @@
 #include "link/serial_link_panel.h"
 
+#include "link/console.h"
 #include "link/port_list.h"
 #include "link/rtu_client.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTextStream>
 
 #include <exception>
 #include <stdexcept>
@@ -16,12 +16,6 @@ ClientFactory &factorySlot()
 {
     static ClientFactory factory;
     return factory;
-}
-
-void printLine(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
 }
 
 QString textOf(const std::exception &e)

@@ -1,5 +1,7 @@
 #include "temperature/modbus_kw.h"
 
+#include "link/console.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QSignalBlocker>

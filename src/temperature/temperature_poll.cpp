@@ -1,10 +1,9 @@
 #include "temperature/temperature_poll.h"
 
+#include "link/console.h"
 #include "link/serial_link_panel.h"
 
 #include <QLCDNumber>
-#include <QStringList>
-#include <QTextStream>
 
 #include <cstdlib>
 
@@ -31,14 +30,6 @@ int selectorIndex(int code)
     return code >= 1 && code <= typeCount ? code - 1 : -1;
 }
 
-QString registerList(const std::array<int, channelCount> &values)
-{
-    QStringList parts;
-    for (int v : values)
-        parts << QString::number(v);
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
 bool readFour(SerialLinkPanel &panel, int address, std::array<int, channelCount> *out)
 {
     const ModbusReply reply = panel.client->readHoldingRegisters(panel.settings.slaveID, address, channelCount);
@@ -49,12 +40,6 @@ bool readFour(SerialLinkPanel &panel, int address, std::array<int, channelCount>
     for (int c = 0; c < channelCount; ++c)
         (*out)[c] = reply.values[c];
     return true;
-}
-
-void printLine(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
 }
 
 void makeSigned(std::array<int, channelCount> &words)
@@ -69,10 +54,10 @@ bool readAll(SerialLinkPanel &panel, std::array<int, channelCount> *temperatures
     if (!readFour(panel, temperatureAddress, temperatures))
         return false;
     makeSigned(*temperatures);
-    printLine(registerList(*temperatures));
+    printLine(bracketList(*temperatures));
     if (!readFour(panel, typeAddress, types))
         return false;
-    printLine(registerList(*types));
+    printLine(bracketList(*types));
     return true;
 }
 

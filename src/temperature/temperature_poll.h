@@ -29,15 +29,10 @@ QString displayText(int tenths);
 // Selector item of a type code: code - 1 for codes 1..8, otherwise -1 (none).
 int selectorIndex(int code);
 
-// "[253, -15, 0, 1000]", the console form of a register list.
-QString registerList(const std::array<int, channelCount> &values);
-
 // Reads the four holding registers from address into out. A failure, an error
 // reply or a reply without exactly four registers drops the panel's link and
 // gives false; out is then left alone.
 bool readFour(SerialLinkPanel &panel, int address, std::array<int, channelCount> *out);
-
-void printLine(const QString &line);
 
 // Each word as a signed 16-bit value, in place.
 void makeSigned(std::array<int, channelCount> &words);

@@ -1,27 +1,15 @@
 #include "vk/modbus_worker.h"
 
-#include <QByteArray>
+#include "link/console.h"
+
 
 #include <algorithm>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <mutex>
-
-namespace {
-
-void printLine(const QString &line)
-{
-    // One write per line: the UI thread may print at the same time.
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 // Everything the polling thread touches. The thread holds its own reference,
 // so the state outlives a worker that gave up waiting for it.

@@ -1,7 +1,9 @@
 #include "vk/vk_controller.h"
 
+#include "link/console.h"
 #include "link/message_box.h"
 #include "link/register_pair.h"
+#include "link/widget_updates.h"
 #include "vk/editor/program_editor.h"
 #include "vk/editor/vk_editor_hooks.h"
 
@@ -19,7 +21,6 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTextStream>
 
 #include <algorithm>
 #include <exception>
@@ -39,12 +40,6 @@ constexpr int storeCoil = 7;
 constexpr int relayNormallyClose = 1;
 constexpr int functionStart = 1;
 
-void printLine(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
-
 // A handler that meets an unexpected failure reports it and drops the rest of
 // its work; the failure never unwinds into the event loop.
 std::function<void()> guarded(std::function<void()> handler)
@@ -56,14 +51,6 @@ std::function<void()> guarded(std::function<void()> handler)
             printLine(QStringLiteral("Command error: ") + QString::fromLocal8Bit(e.what()));
         }
     };
-}
-
-// The refresh runs ten times a second over dozens of widgets: setting an equal
-// style sheet still repolishes the widget, so only real changes are set.
-void setStyleIfChanged(QWidget *w, const QString &style)
-{
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
 }
 
 void setTextIfChanged(QPushButton *b, const QString &text)

@@ -1,8 +1,10 @@
 #include "zd/modbus_zd.h"
 
+#include "link/console.h"
+#include "link/widget_updates.h"
+
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -10,26 +12,6 @@ namespace {
 
 constexpr int M = Ui_ZD::moduleCount;
 constexpr int P = Ui_ZD::pointCount;
-
-void printLine(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
-
-template <typename Values>
-QString bracketed(const Values &values)
-{
-    QString s = QStringLiteral("[");
-    bool first = true;
-    for (auto v : values) {
-        if (!first)
-            s += QStringLiteral(", ");
-        s += QString::number(v);
-        first = false;
-    }
-    return s + QLatin1Char(']');
-}
 
 // A reply that carries at least `count` registers; anything else drops the link.
 bool complete(const ModbusReply &reply, int count)
@@ -50,13 +32,6 @@ const QString &pointText(char series, int p)
         return t;
     }();
     return texts[series == 'Y' ? 0 : 1][p];
-}
-
-void setStyleIfDifferent(QPushButton *button, const QString &style)
-{
-    // setStyleSheet re-polishes the widget even when the text is the same.
-    if (button->styleSheet() != style)
-        button->setStyleSheet(style);
 }
 
 }  // namespace
@@ -129,7 +104,7 @@ void ModbusZD::LoopUpdatingRegisters()
     }
     std::copy_n(holding.values.cbegin(), holdingCount, holdingRegisters.begin());
     outputsRead = true;
-    printLine(bracketed(holdingRegisters));
+    printLine(bracketList(holdingRegisters));
 
     const ModbusReply input = client->readInputRegisters(slave, 0, countWords);
     if (!complete(input, countWords)) {
@@ -142,8 +117,8 @@ void ModbusZD::LoopUpdatingRegisters()
         outputs[k] = inputRegisters[k] >> 8;
         inputs[k] = inputRegisters[k] & 0xFF;
     }
-    printLine(bracketed(outputs));
-    printLine(bracketed(inputs));
+    printLine(bracketList(outputs));
+    printLine(bracketList(inputs));
 }
 
 void ModbusZD::IsConnected()
@@ -160,7 +135,7 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
     // Every setter below costs a re-polish, a relayout or a repaint even when
     // nothing changes, and this runs for 320 widgets every 100 ms.
     if (!shown) {
-        setStyleIfDifferent(button, QString());
+        setStyleIfChanged(button, QString());
         if (!button->isHidden())
             button->hide();
         return;
@@ -173,7 +148,7 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
         button->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
     static const QString onSheet = QString::fromLatin1(onStyle);
     static const QString offSheet = QString::fromLatin1(offStyle);
-    setStyleIfDifferent(button, on ? onSheet : offSheet);
+    setStyleIfChanged(button, on ? onSheet : offSheet);
     if (button->isHidden())
         button->show();
 }

@@ -1,6 +1,8 @@
 #include "vk/editor/program_editor.h"
 
+#include "link/console.h"
 #include "link/message_box.h"
+#include "link/widget_updates.h"
 #include "vk/editor/editor_form.h"
 #include "vk/editor/program_file.h"
 #include "vk/editor/program_image.h"
@@ -32,30 +34,6 @@ constexpr int kStepSleepMs = 2;
 constexpr int kStoreCoil = 7;
 
 const char *const kOnlineStyle = "background-color: rgb(0, 255, 127);";
-
-void printLine(const QString &line)
-{
-    QTextStream out(stdout);
-    out << line << '\n';
-    out.flush();
-}
-
-QString bracketList(const QVector<quint16> &words)
-{
-    QStringList parts;
-    parts.reserve(words.size());
-    for (quint16 w : words)
-        parts << QString::number(w);
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
-// The refresh restyles on every run: an equal style sheet would still
-// repolish the widget, so only a change is set.
-void setStyleIfChanged(QWidget *w, const QString &style)
-{
-    if (w->styleSheet() != style)
-        w->setStyleSheet(style);
-}
 
 // A spin box shows an out-of-range value at the nearest bound. An equal value
 // is not set again: setValue repaints the box even then, and the online

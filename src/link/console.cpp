@@ -1,0 +1,12 @@
+#include "link/console.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+
+void printLine(const QString &line)
+{
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
