@@ -11,15 +11,6 @@
 #include <memory>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
-// Qt 5's QMutex is invisible to ThreadSanitizer, so it reports races inside Qt
-// itself (QtTest's watchdog thread at exit). Check our own code only.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-#endif
-
 namespace {
 
 constexpr int kSlave = 3;

@@ -17,14 +17,6 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
-// Qt 5's QMutex is invisible to ThreadSanitizer; check our own code only.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-#endif
-
 Q_DECLARE_METATYPE(ModbusReply)
 
 namespace {

@@ -14,14 +14,6 @@
 #include <memory>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
-// Qt 5's QMutex is invisible to ThreadSanitizer; check our own code only.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-#endif
-
 namespace {
 
 using namespace std::chrono_literals;

@@ -26,14 +26,6 @@
 
 #include <memory>
 
-#if defined(__SANITIZE_THREAD__)
-// Qt 5's QMutex is invisible to ThreadSanitizer; check our own code only.
-extern "C" const char *__tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-#endif
-
 namespace {
 
 struct VkWindow : BuiltVkWindow {
