@@ -5,6 +5,7 @@
 #include "vk/modbus_worker.h"
 #include "support/fake_client.h"
 #include "support/stdout_capture.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,21 +23,6 @@ Q_DECLARE_METATYPE(ModbusReply)
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits for a condition another thread brings about; a generous bound only
-// keeps a broken worker from hanging the test.
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 // Holds a request of the worker inside the client (with requestLock taken, as
 // a slow module would) until the test releases it.

@@ -7,6 +7,7 @@
 #include "link/rtu_client.h"
 #include "support/sim_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -18,19 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr int kSlave = 3;
-
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 QVector<quint16> words(const QVector<int> &values)
 {
