@@ -1,39 +1,22 @@
 #include "support/sim_fixture.h"
 
+#include "support/pty_pair.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <QVector>
 
 namespace {
 
-constexpr int kStartMs = 5000;   // socat links and vok-sim's first answer
+constexpr int kStartMs = 5000;   // vok-sim's first answer
 constexpr int kCommandMs = 5000; // one control command
-constexpr int kStopMs = 2000;
 
 QString processText(QProcess &p)
 {
     return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-}
-
-void stopProcess(QProcess &p, bool closeInput)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    if (closeInput) {
-        // End of input is vok-sim's own way out.
-        p.closeWriteChannel();
-        if (p.waitForFinished(kStopMs))
-            return;
-    }
-    p.terminate();
-    if (p.waitForFinished(kStopMs))
-        return;
-    p.kill();
-    p.waitForFinished(kStopMs);
 }
 
 }  // namespace
@@ -41,10 +24,9 @@ void stopProcess(QProcess &p, bool closeInput)
 struct SimFixture::Impl {
     QString kind;
     int slave = 1;
-    QTemporaryDir dir;
-    QProcess socat;
+    PtyPair pty;
     QProcess sim;
-    QString appPath, simPath, logPath;
+    QString logPath;
     qint64 logOffset = 0;
     QString error;
 
@@ -70,7 +52,7 @@ SimFixture::~SimFixture()
 {
     const bool wasRunning = d->sim.state() == QProcess::Running;
     stopProcess(d->sim, true);
-    stopProcess(d->socat, false);
+    d->pty.stop();
     // A simulator that failed on its own (or a sanitizer report) shows here.
     if (wasRunning) {
         const QString text = processText(d->sim);
@@ -83,34 +65,14 @@ bool SimFixture::start(QString *error)
 {
     if (isRunning())
         return true;
-    if (!d->dir.isValid())
-        return d->fail(QStringLiteral("no temporary directory: %1").arg(d->dir.errorString()), error);
-
-    d->appPath = d->dir.filePath(QStringLiteral("app"));
-    d->simPath = d->dir.filePath(QStringLiteral("sim"));
-    d->logPath = d->dir.filePath(QStringLiteral("requests.log"));
+    QString ptyError;
+    if (!d->pty.start(&ptyError))
+        return d->fail(ptyError, error);
+    d->logPath = d->pty.filePath(QStringLiteral("requests.log"));
     d->logOffset = 0;
 
-    if (d->socat.state() == QProcess::NotRunning) {
-        d->socat.start(QStringLiteral("socat"),
-                       {QStringLiteral("pty,raw,echo=0,link=%1").arg(d->appPath),
-                        QStringLiteral("pty,raw,echo=0,link=%1").arg(d->simPath)});
-        if (!d->socat.waitForStarted(kStartMs))
-            return d->fail(QStringLiteral("cannot start socat: %1").arg(d->socat.errorString()), error);
-    }
-
-    // socat makes the links once both ptys exist.
-    QDeadlineTimer deadline(kStartMs);
-    while (!QFileInfo::exists(d->appPath) || !QFileInfo::exists(d->simPath)) {
-        if (d->socat.state() == QProcess::NotRunning)
-            return d->fail(QStringLiteral("socat ended: %1").arg(processText(d->socat)), error);
-        if (deadline.hasExpired())
-            return d->fail(QStringLiteral("socat made no pty pair within %1 ms").arg(kStartMs), error);
-        QThread::msleep(2);
-    }
-
     d->sim.setProgram(QStringLiteral(VOK_SIM_PATH));
-    d->sim.setArguments({QStringLiteral("--device"), d->simPath, QStringLiteral("--kind"), d->kind,
+    d->sim.setArguments({QStringLiteral("--device"), d->pty.simPath(), QStringLiteral("--kind"), d->kind,
                          QStringLiteral("--slave"), QString::number(d->slave),
                          QStringLiteral("--baud"), QStringLiteral("9600"),
                          QStringLiteral("--log"), d->logPath});
@@ -130,7 +92,7 @@ bool SimFixture::start(QString *error)
 
 bool SimFixture::isRunning() const
 {
-    return d->sim.state() == QProcess::Running && d->socat.state() == QProcess::Running;
+    return d->sim.state() == QProcess::Running && d->pty.isRunning();
 }
 
 QString SimFixture::errorString() const
@@ -140,7 +102,7 @@ QString SimFixture::errorString() const
 
 QString SimFixture::appPort() const
 {
-    return d->appPath;
+    return d->pty.appPath();
 }
 
 QString SimFixture::logPath() const
