@@ -3,9 +3,10 @@
 #include <QString>
 #include <QVector>
 
+#include "link/request_lock.h"
+
 #include <functional>
 #include <memory>
-#include <mutex>
 
 // Outcome of one Modbus request: the values of a normal reply, the exception
 // code of an error reply, or a failure (time-out, port fault, client closed).
@@ -35,8 +36,9 @@ struct ModbusReply {
 
 // One open link to the modules on a serial line. Every request holds
 // `requestLock` from sending until its reply is in or it has failed, so requests
-// from the UI thread and a polling thread never overlap on the wire. The client
-// is shared (std::shared_ptr) so a thread still finishing a request keeps it alive.
+// from the UI thread and a polling thread never overlap on the wire; they get
+// the link in the order they asked for it. The client is shared
+// (std::shared_ptr) so a thread still finishing a request keeps it alive.
 class ModbusClient {
 public:
     virtual ~ModbusClient() = default;
@@ -55,8 +57,7 @@ public:
     virtual void close() = 0;
     virtual bool isClosed() const = 0;
 
-    // std::mutex rather than QMutex: ThreadSanitizer sees through it.
-    std::mutex requestLock;
+    RequestLock requestLock;
 };
 
 using ModbusClientPtr = std::shared_ptr<ModbusClient>;

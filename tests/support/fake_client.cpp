@@ -26,7 +26,7 @@ QString line(int fc, int address, int count, const QVector<quint16> &written = {
 
 ModbusReply FakeClient::handle(int slave, const QString &request, std::function<ModbusReply()> normal)
 {
-    std::lock_guard<std::mutex> requestLocker(requestLock);
+    std::lock_guard<RequestLock> requestLocker(requestLock);
     Script s;
     {
         std::lock_guard<std::mutex> locker(dataLock);
@@ -113,7 +113,7 @@ ModbusReply FakeClient::writeMultipleRegisters(int slave, int address, const QVe
 
 void FakeClient::close()
 {
-    std::lock_guard<std::mutex> requestLocker(requestLock);
+    std::lock_guard<RequestLock> requestLocker(requestLock);
     std::lock_guard<std::mutex> locker(dataLock);
     closed = true;
     ++closes;

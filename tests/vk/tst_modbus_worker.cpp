@@ -478,6 +478,32 @@ private slots:
         QVERIFY(!worker.threadAlive());
     }
 
+    // A command that waits for the worker's read in flight goes out next, not
+    // after the worker's following read, which asked for the link later.
+    void commandGoesBeforeTheWorkersNextRead()
+    {
+        auto client = std::make_shared<FakeClient>();
+        RequestGate gate;
+        client->setScript([&](const QString &line) -> std::optional<ModbusReply> {
+            if (line == QLatin1String("3 710 8") && !gate.hasLeft())
+                gate.block();
+            return std::nullopt;
+        });
+        ModbusWorker worker;
+        worker.start(client, 1, 5);
+        QVERIFY(gate.waitEntered());
+        std::thread command([&] { client->writeSingleRegister(1, 799, 1); });
+        QVERIFY(waitUntil([&] { return client->requestLock.waiting() == 1; }));
+        gate.release();
+        command.join();
+        QVERIFY(waitUntil([&] { return worker.get_data().passCount >= 1; }));
+        worker.stop();
+        const QStringList log = client->log();
+        const int read = int(log.indexOf(QStringLiteral("3 710 8")));
+        QVERIFY(read >= 0);
+        QCOMPARE(log.mid(read, 3), (QStringList{"3 710 8", "6 799 1 1", "3 750 40"}));
+    }
+
     void startedWhilePausedSendsNothingUntilResume()
     {
         auto client = std::make_shared<FakeClient>();
