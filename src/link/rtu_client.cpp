@@ -2,14 +2,31 @@
 
 #include <modbus/modbus.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <ctime>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How long after a time-out a late reply is still looked for and thrown away.
+constexpr milliseconds kDrainWindow{90};
+// Silence after a late reply's last byte that ends the drain early.
+constexpr milliseconds kMinSettle{20};
+
+milliseconds settleTime(int baudrate)
+{
+    // Four characters of 11 bits, never less than kMinSettle.
+    const auto chars = milliseconds(baudrate > 0 ? (4 * 11 * 1000 + baudrate - 1) / baudrate : 0);
+    return std::max(kMinSettle, chars);
+}
 
 ModbusReply::Fault faultOf(int err)
 {
@@ -38,20 +55,35 @@ ModbusReply closedReply()
 struct RtuClient::Impl {
     modbus_t *ctx = nullptr;
     std::atomic_bool closed{false};
-    std::chrono::milliseconds timeout{1000};  // response time-out, fixed at open
-    // After a time-out the module may still answer: until then the line is
-    // left to settle and cleared before the next request goes out. Guarded by
-    // requestLock.
-    Clock::time_point quietUntil{};
+    milliseconds settle{kMinSettle};
+
+    // A module may answer a request after it timed out. Such a late reply has
+    // no address in it, so if it were still on the line when the next request
+    // waits for its answer, it would pass for that answer. After a time-out the
+    // line is therefore drained before the next request goes out: what arrives
+    // is read and thrown away until the line has been quiet for `settle` after
+    // it, within kDrainWindow of the time-out. A module that was answering gets
+    // the whole window to answer late; one that stayed silent through a whole
+    // drain is gone rather than slow, so until it answers again each time-out
+    // only lets the line settle. A reply later than the window reaches the next
+    // request: with the same slave, function and count it would be taken as
+    // that request's answer; otherwise libmodbus rejects it and the request
+    // fails as a bad reply. Guarded by requestLock.
+    bool drainPending = false;
+    Clock::time_point timedOutAt{};
+    bool silent = false;
 
     // Runs one request under the client's lock and turns libmodbus' result
     // into a reply; `expected` is the count a read must return (-1 for writes).
     template <typename Call>
-    ModbusReply run(std::mutex &lock, int slave, int expected, Call call, QVector<quint16> *values = nullptr);
+    ModbusReply run(RequestLock &lock, int slave, int expected, Call call, QVector<quint16> *values = nullptr);
+    // Reads and drops what a timed-out request's late reply puts on the line,
+    // for what is left of the window.
+    void drainLateReply();
 
     // Holding and input registers differ only in libmodbus' reader.
     using RegisterRead = int (*)(modbus_t *, int, int, uint16_t *);
-    ModbusReply readRegisters(std::mutex &lock, int slave, int address, int count, RegisterRead read);
+    ModbusReply readRegisters(RequestLock &lock, int slave, int address, int count, RegisterRead read);
 };
 
 RtuClient::RtuClient(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -79,7 +111,7 @@ std::shared_ptr<RtuClient> RtuClient::open(const LinkSettings &s, QString *error
     }
     auto impl = std::make_unique<Impl>();
     impl->ctx = ctx;
-    impl->timeout = std::chrono::seconds(s.timeout);
+    impl->settle = settleTime(s.baudrate);
     return std::shared_ptr<RtuClient>(new RtuClient(std::move(impl)));
 }
 
@@ -95,7 +127,7 @@ bool RtuClient::isClosed() const
 
 void RtuClient::close()
 {
-    std::lock_guard<std::mutex> locker(requestLock);
+    std::lock_guard<RequestLock> locker(requestLock);
     if (d->closed.exchange(true))
         return;
     modbus_close(d->ctx);
@@ -103,20 +135,50 @@ void RtuClient::close()
     d->ctx = nullptr;
 }
 
+void RtuClient::Impl::drainLateReply()
+{
+    if (!drainPending)
+        return;
+    drainPending = false;
+    const int fd = modbus_get_socket(ctx);
+    const Clock::time_point bound = timedOutAt + kDrainWindow;
+    Clock::time_point end = silent ? timedOutAt + settle : bound;
+    bool heard = false;
+    for (;;) {
+        const auto now = Clock::now();
+        if (fd < 0 || now >= end)
+            break;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - now);
+        const timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+        pollfd p{fd, POLLIN, 0};
+        const int rc = ppoll(&p, 1, &wait, nullptr);
+        if (rc < 0 && errno != EINTR)
+            break;
+        if (rc <= 0)
+            continue;  // the loop head tells whether the time is up
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
+            break;
+        char junk[256];
+        const ssize_t n = read(fd, junk, sizeof junk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        heard = true;
+        end = std::min(bound, Clock::now() + settle);
+    }
+    silent = !heard;
+}
+
 template <typename Call>
-ModbusReply RtuClient::Impl::run(std::mutex &lock, int slave, int expected, Call call, QVector<quint16> *values)
+ModbusReply RtuClient::Impl::run(RequestLock &lock, int slave, int expected, Call call, QVector<quint16> *values)
 {
     if (closed.load())
         return closedReply();
-    std::lock_guard<std::mutex> locker(lock);
+    std::lock_guard<RequestLock> locker(lock);
     if (closed.load() || !ctx)
         return closedReply();
-    // A reply that comes after its request timed out must not pass as this
-    // request's answer (a read reply carries no address): flushing alone would
-    // miss one that arrives after this request is sent, so wait out the
-    // settling time first.
-    if (Clock::now() < quietUntil)
-        std::this_thread::sleep_until(quietUntil);
+    drainLateReply();
     modbus_flush(ctx);
     if (modbus_set_slave(ctx, slave) == -1)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid slave id %1").arg(slave));
@@ -124,14 +186,25 @@ ModbusReply RtuClient::Impl::run(std::mutex &lock, int slave, int expected, Call
     const int rc = call(ctx);
     if (rc == -1) {
         const int err = errno;
-        modbus_flush(ctx);
-        if (err == ETIMEDOUT)
-            quietUntil = Clock::now() + timeout;
+        if (err == ETIMEDOUT) {
+            drainPending = true;
+            timedOutAt = Clock::now();
+            // A request that already waits for the link drains before it sends,
+            // and this caller goes back at once. With none waiting, drain now:
+            // a command that comes meanwhile then goes before this caller's
+            // next request.
+            if (lock.waiting() == 0)
+                drainLateReply();
+        } else {
+            silent = false;
+            modbus_flush(ctx);
+        }
         const QString text = QString::fromLocal8Bit(modbus_strerror(err));
         if (err > MODBUS_ENOBASE && err < EMBXGTAR + 1)
             return ModbusReply::exception(err - MODBUS_ENOBASE, text);
         return ModbusReply::failure(faultOf(err), text);
     }
+    silent = false;
     if (expected >= 0 && rc < expected) {
         modbus_flush(ctx);
         return ModbusReply::failure(ModbusReply::Fault::BadReply,
@@ -156,7 +229,7 @@ ModbusReply RtuClient::readCoils(int slave, int address, int count)
     return r;
 }
 
-ModbusReply RtuClient::Impl::readRegisters(std::mutex &lock, int slave, int address, int count, RegisterRead read)
+ModbusReply RtuClient::Impl::readRegisters(RequestLock &lock, int slave, int address, int count, RegisterRead read)
 {
     if (count <= 0 || count > MODBUS_MAX_READ_REGISTERS)
         return ModbusReply::failure(ModbusReply::Fault::BadReply, QStringLiteral("invalid count"));

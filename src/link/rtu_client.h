@@ -3,8 +3,8 @@
 #include "link/modbus_client.h"
 
 // Modbus RTU master on a serial port, built on libmodbus. After a request timed
-// out, the next one waits until a further time-out has passed and clears the
-// line first, so a late reply is not taken for its answer.
+// out, the line is drained for a short window before the next request goes
+// out, so a late reply is not taken for the next answer.
 class RtuClient final : public ModbusClient {
 public:
     ~RtuClient() override;

@@ -5,6 +5,7 @@
 #include "link/rtu_client.h"
 #include "support/sim_fixture.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -327,29 +328,68 @@ private slots:
         QCOMPARE(next.values, (QVector<quint16>{11, 22}));
     }
 
-    // The module answers a timed-out read late, while the next request is
-    // being made: that late reply (same function code and count, so libmodbus
-    // cannot tell) must not be taken as the next request's answer.
+    void lateReplyIsNotTheNextAnswer_data()
+    {
+        QTest::addColumn<bool>("silentBefore");
+        QTest::newRow("module answering") << false;
+        QTest::newRow("module answering again after a silence") << true;
+    }
+
+    // The module answers a timed-out read 50 ms late. The next read has the
+    // same shape (function code and count), so libmodbus cannot tell the
+    // replies apart: the late one must be drained, not taken as the next
+    // answer, and the next read still gets its own answer soon after.
     void lateReplyIsNotTheNextAnswer()
     {
+        QFETCH(bool, silentBefore);
         QVERIFY(sim->command(QStringLiteral("set holding 610 1111")));
         QVERIFY(sim->command(QStringLiteral("set holding 620 2222")));
-        QVERIFY(sim->command(QStringLiteral("fault delay fc=3 addr=610 ms=1500")));
         auto c = openClient();
         QVERIFY(c);
+        QStringList expected;
+        if (silentBefore) {
+            QVERIFY(sim->command(QStringLiteral("fault noreply")));
+            QCOMPARE(c->readInputRegisters(kSlave, 10, 3).fault, ModbusReply::Fault::TimedOut);
+            QVERIFY(sim->command(QStringLiteral("clear faults")));
+            QVERIFY(c->readInputRegisters(kSlave, 10, 3).ok());
+            expected << QStringLiteral("4 10 3") << QStringLiteral("4 10 3");
+        }
+        QVERIFY(sim->command(QStringLiteral("fault delay fc=3 addr=610 ms=1050")));
 
         const ModbusReply late = c->readHoldingRegisters(kSlave, 610, 1);
         QCOMPARE(late.fault, ModbusReply::Fault::TimedOut);
         QVERIFY(sim->command(QStringLiteral("clear faults")));
 
+        QElapsedTimer t;
+        t.start();
         const ModbusReply next = c->readHoldingRegisters(kSlave, 620, 1);
+        const qint64 nextMs = t.elapsed();
         QVERIFY2(next.ok(), qPrintable(describe(next)));
         QCOMPARE(next.values, QVector<quint16>{2222});
+        QVERIFY2(nextMs < 600, qPrintable(QStringLiteral("next read took %1 ms").arg(nextMs)));
         const ModbusReply again = c->readHoldingRegisters(kSlave, 610, 1);
         QVERIFY2(again.ok(), qPrintable(describe(again)));
         QCOMPARE(again.values, QVector<quint16>{1111});
-        QCOMPARE(sim->log(), (QStringList{QStringLiteral("3 610 1"), QStringLiteral("3 620 1"),
-                                          QStringLiteral("3 610 1")}));
+        expected << QStringLiteral("3 610 1") << QStringLiteral("3 620 1") << QStringLiteral("3 610 1");
+        QCOMPARE(sim->log(), expected);
+    }
+
+    // A module that stays silent costs each request about its one time-out,
+    // also the request right after a time-out (no second wait on top).
+    void silentModuleOneTimeoutPerRequest()
+    {
+        QVERIFY(sim->command(QStringLiteral("fault noreply")));
+        auto c = openClient();
+        QVERIFY(c);
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const ModbusReply r = c->readHoldingRegisters(kSlave, 710, 8);
+            const qint64 ms = t.elapsed();
+            QCOMPARE(r.fault, ModbusReply::Fault::TimedOut);
+            QVERIFY2(ms >= 900 && ms < 1600, qPrintable(QStringLiteral("request %1 took %2 ms").arg(i).arg(ms)));
+        }
+        QCOMPARE(sim->log().size(), 2);
     }
 
     // After close every request fails at once as Closed and nothing reaches

@@ -1,7 +1,7 @@
 // test-labels: wire threads
 // The VK polling worker over a real RTU client against vok-sim: what reaches the
-// module per tab, failures on the line, pause around a download, stop during a
-// time-out.
+// module per tab, failures on the line, commands while the module is silent,
+// pause around a download, stop during a time-out.
 
 #include "vk/modbus_worker.h"
 #include "link/rtu_client.h"
@@ -181,6 +181,42 @@ private slots:
         QCOMPARE(sim->log().mid(atPause + 2, 3), (QStringList{"1 0 4", "4 10 3", "3 710 8"}));
         worker.stop();
         QVERIFY(!worker.threadAlive());
+    }
+
+    void commandWhilePollingSilentModule_data()
+    {
+        QTest::addColumn<int>("readsSent");  // worker reads on the line first
+        QTest::addColumn<int>("delayMs");    // then this long into the read in flight
+        QTest::newRow("first read, at once") << 1 << 0;
+        QTest::newRow("first read, near its time-out") << 1 << 900;
+        QTest::newRow("third read, halfway") << 3 << 500;
+        QTest::newRow("last read of the pass") << 7 << 200;
+    }
+
+    // The module has stopped answering while the worker polls it. A write from
+    // the UI thread, wherever in the pass it comes, waits for at most the read
+    // in flight and then its own time-out, and goes out right after that read.
+    // The bound only catches a freeze of several seconds.
+    void commandWhilePollingSilentModule()
+    {
+        QFETCH(int, readsSent);
+        QFETCH(int, delayMs);
+        QVERIFY(sim->command("fault noreply"));
+        ModbusWorker worker;
+        worker.start(client, kSlave, 0);
+        QVERIFY(sim->waitForLog(readsSent, 30000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const int before = int(sim->log().size());
+        QElapsedTimer t;
+        t.start();
+        const ModbusReply r = client->writeSingleRegister(kSlave, 799, 1);
+        const qint64 ms = t.elapsed();
+        worker.stop();
+        QCOMPARE(r.fault, ModbusReply::Fault::TimedOut);
+        QVERIFY2(ms < 2600, qPrintable(QStringLiteral("the command took %1 ms").arg(ms)));
+        const int at = int(sim->log().indexOf(QStringLiteral("6 799 1 1")));
+        QVERIFY(at >= 0);
+        QVERIFY2(at <= before, qPrintable(QStringLiteral("%1 worker reads went first").arg(at - before + 1)));
     }
 
     // stop() while a read waits out the 1 s time-out: the thread ends after it
