@@ -363,6 +363,11 @@ void Modbusp::open_internal_position_mode1()
 
 // --- commands ------------------------------------------------------------
 
+void Modbusp::show_connection_error()
+{
+    ::show_connection_error();
+}
+
 ModbusClientPtr Modbusp::linkOrError()
 {
     if (!panel.client)

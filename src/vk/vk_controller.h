@@ -39,6 +39,8 @@ public:
     void portList() { panel.portList(); }
     bool IsConnected() { return panel.IsConnected(); }
     void comboBoxesUpdate();
+    // The box of a command given while disconnected; returns once it is closed.
+    void show_connection_error();
 
     // The 100 ms refresh: link panel, one snapshot, then applySnapshot().
     void update_ui();

@@ -136,7 +136,10 @@ PollSnapshot ProgramEditor::freshSnapshot() const
 void ProgramEditor::open_internal_position_mode1()
 {
     if (!currentClient()) {
-        show_connection_error();
+        if (host.show_connection_error)
+            host.show_connection_error();
+        else
+            show_connection_error();
         return;
     }
     if (downloading)

@@ -33,6 +33,8 @@ public:
         std::function<PollSnapshot()> get_data;   // a fresh copy of the worker's values
         std::function<void()> pause;              // returns once no worker request is in flight
         std::function<void()> resume;
+        // The controller's connection error box (the plain box when empty).
+        std::function<void()> show_connection_error;
         QMainWindow *main_window = nullptr;       // parent of the progress dialog
         // The VK window's parts that stay locked while the editor is shown.
         QWidget *tabWidget = nullptr;

@@ -13,6 +13,7 @@ std::unique_ptr<ProgramEditor> installProgramEditor(Modbusp &vk)
     host.get_data = [&vk] { return vk.worker.get_data(); };
     host.pause = [&vk] { vk.worker.pause(); };
     host.resume = [&vk] { vk.worker.resume(); };
+    host.show_connection_error = [&vk] { vk.show_connection_error(); };
     host.main_window = vk.main_window;
     // The controller's refresh locks its tabs and link row itself; it keeps
     // its own copies of the editor window and mode.
