@@ -52,7 +52,14 @@ SerialLinkPanel::Widgets SerialLinkPanel::find(QWidget *root)
 
 SerialLinkPanel::SerialLinkPanel(Widgets widgets) : SerialLinkPanel(widgets, Options{}) {}
 
-SerialLinkPanel::SerialLinkPanel(Widgets widgets, Options options) : w(widgets), opt(std::move(options)) {}
+SerialLinkPanel::SerialLinkPanel(Widgets widgets, Options options) : w(widgets), opt(std::move(options))
+{
+    // Port paths are longer than the combo is wide; the tip shows the whole
+    // name of the chosen one.
+    QComboBox *port = w.port;
+    port->setToolTip(port->currentText());
+    QObject::connect(port, &QComboBox::currentTextChanged, port, &QWidget::setToolTip);
+}
 
 void SerialLinkPanel::portList()
 {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -98,6 +100,51 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(boxes.boxes.isEmpty());
         window->close();
+    }
+
+    void portToolTipShowsTheWholeName_data()
+    {
+        QTest::addColumn<int>("kind");  // index into the launcher's openers below
+        QTest::newRow("VK") << 0;
+        QTest::newRow("KW") << 1;
+        QTest::newRow("HN") << 2;
+        QTest::newRow("ZD") << 3;
+        QTest::newRow("basic VK") << 4;
+    }
+
+    // A port path is wider than the port combo: in every window its tool tip
+    // names the chosen port in full, also after the operator picks another.
+    void portToolTipShowsTheWholeName()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QStringList ports{dir.filePath("a-rather-long-virtual-serial-port-name-0"),
+                                dir.filePath("a-rather-long-virtual-serial-port-name-1")};
+        for (const QString &port : ports) {
+            QFile f(port);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        qputenv("VOK_EXTRA_PORTS", ports.join(':').toLocal8Bit());
+        BoxRecorder boxes;
+        Launcher launcher;
+        const std::array<void (Launcher::*)(), 5> openers{&Launcher::open_vk_tjp, &Launcher::open_kw_tj,
+                                                           &Launcher::open_hn_tj, &Launcher::open_zd,
+                                                           &Launcher::open_vk_tj};
+        const std::array<WindowSlot *, 5> windows{&launcher.vkp_window, &launcher.kw_window, &launcher.hn_window,
+                                                  &launcher.zd_window, &launcher.vk_window};
+        (launcher.*openers[size_t(kind)])();
+        QMainWindow *window = windows[size_t(kind)]->window.get();
+        QVERIFY(window);
+        auto *combo = window->findChild<QComboBox *>("comboBox_3");
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->findText(ports[1]) >= 0);
+        QCOMPARE(combo->toolTip(), combo->currentText());
+        QVERIFY(!combo->toolTip().isEmpty());
+        combo->setCurrentIndex(combo->findText(ports[1]));
+        QCOMPARE(combo->toolTip(), ports[1]);
+        QVERIFY(boxes.boxes.isEmpty());
+        window->close();
+        qunsetenv("VOK_EXTRA_PORTS");
     }
 
     void rechoosingShowsTheSameWindow()
