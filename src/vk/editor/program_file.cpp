@@ -19,8 +19,26 @@ QByteArray encode(const QVector<quint16> &words)
     return bytes;
 }
 
+namespace {
+
+QString notRegular(const QString &path)
+{
+    return QStringLiteral("Not a regular file: %1").arg(path);
+}
+
+}  // namespace
+
 bool save(const QString &path, const QVector<quint16> &words, QString *error)
 {
+    // Checked before opening: the rename into place would swap a named pipe or
+    // a device for a regular file, and opening a pipe would wait for a reader.
+    // The check follows links, so a link to a regular file updates its target.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (error)
+            *error = notRegular(path);
+        return false;
+    }
     // Unbuffered, with every write checked: a buffered QSaveFile can commit a
     // file cut short by a write that failed part-way.
     QSaveFile file(path);
@@ -55,12 +73,12 @@ Loaded load(const QString &path)
     // Checked before opening too: opening a named pipe would wait for a writer.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return refuse(QStringLiteral("Not a regular file: %1").arg(path));
+        return refuse(notRegular(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
     if (file.isSequential() || !QFileInfo(path).isFile())
-        return refuse(QStringLiteral("Not a regular file: %1").arg(path));
+        return refuse(notRegular(path));
 
     if (file.read(kHeaderSize) != QByteArray(kHeader, kHeaderSize))
         return refuse(QStringLiteral("Invalid file format (wrong header)"));

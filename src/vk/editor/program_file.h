@@ -16,7 +16,8 @@ constexpr int kMinWords = 668;
 QByteArray encode(const QVector<quint16> &words);
 
 // Writes the file through a temporary file renamed into place only when
-// complete, so a failed save leaves an existing file as it was.
+// complete, so a failed save leaves an existing file as it was. Refuses
+// anything but a regular file (or a link to one).
 bool save(const QString &path, const QVector<quint16> &words, QString *error);
 
 struct Loaded {

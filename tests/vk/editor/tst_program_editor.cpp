@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Form = Ui_internal_position_mode1;
 using Condition = ProgramEditor::Condition;
 
@@ -797,7 +799,7 @@ private slots:
         Harness h;
         h.open();
         QTemporaryDir dir;
-        // A folder where the file should go: the rename into place fails.
+        // A folder where the file should go is refused and left as it is.
         h.nextPath = dir.filePath("taken.vok");
         QVERIFY(QDir(dir.path()).mkdir("taken.vok"));
         QVERIFY(QFile(dir.filePath("taken.vok/inside")).open(QIODevice::WriteOnly));
@@ -808,6 +810,46 @@ private slots:
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
         QVERIFY(!boxes.boxes[0].text.isEmpty());
         QVERIFY(QFileInfo(dir.filePath("taken.vok/inside")).exists());
+    }
+
+    // The one "Error" box of a refused save or open names the file; a named
+    // pipe is neither waited on nor replaced.
+    void fileErrorBoxesNameThePath_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // followed by ": " and the path
+        QTest::newRow("save onto a named pipe") << true << "pipe" << "Not a regular file";
+        QTest::newRow("open a named pipe") << false << "pipe" << "Not a regular file";
+    }
+
+    void fileErrorBoxesNameThePath()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        Harness h;
+        h.open();
+        h.ui().spinBoxes[0][Form::Frequency]->setValue(4321);
+        QTemporaryDir dir;
+        h.nextPath = dir.filePath("data.vok");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(h.nextPath).constData(), 0600), 0);
+        BoxRecorder boxes;
+        if (save)
+            h.editor->save_btn();
+        else
+            h.editor->open_btn();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].title, QString("Error"));
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.boxes[0].text, text + ": " + h.nextPath);
+        QCOMPARE(h.ui().spinBoxes[0][Form::Frequency]->value(), 4321);
+        if (kind == "pipe") {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(h.nextPath).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
     }
 
     void saveAndOpenGiveTheProgramBack()

@@ -8,8 +8,21 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+mode_t nodeType(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
 
 // The image the editor builds from a freshly opened window: every field at its
 // minimum, every CW radio checked, nothing active.
@@ -171,6 +184,59 @@ private slots:
         QString error;
         QVERIFY(!ProgramFile::save(dir.filePath("no/such/folder/x.vok"), freshImage(), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The rename into place would swap such a node for a regular file, and
+    // opening a pipe would wait for a reader: each is refused untouched.
+    void saveRefusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a named pipe") << "link to pipe";
+        QTest::newRow("device node") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void saveRefusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir here;
+        const QString pipe = here.filePath("pipe.vok");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QString path = pipe;
+        if (kind == "link to pipe") {
+            path = here.filePath("link.vok");
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == "device") {
+            // A node of our own where we may make one (a null device), so a
+            // save that goes wrong cannot replace the system's.
+            path = here.filePath("null.vok");
+            if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                path = QStringLiteral("/dev/null");
+        } else if (kind == "folder") {
+            path = here.filePath("folder.vok");
+            QVERIFY(QDir(here.path()).mkdir("folder.vok"));
+        }
+        const mode_t before = nodeType(path);
+        const mode_t pipeBefore = nodeType(pipe);
+        const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        QString error;
+        QVERIFY(!ProgramFile::save(path, freshImage(), &error));
+        QCOMPARE(error, "Not a regular file: " + path);
+        QCOMPARE(nodeType(path), before);
+        QCOMPARE(nodeType(pipe), pipeBefore);
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+    }
+
+    void saveThroughALinkUpdatesItsTarget()
+    {
+        const QString target = write("target.vok", QByteArray(5000, 'x'));
+        const QString link = dir.filePath("link-to-target.vok");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(ProgramFile::save(link, freshImage(), nullptr));
+        QCOMPARE(nodeType(link), mode_t(S_IFLNK));
+        QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
     }
 
     void hugeFileIsReadWithinBounds()
