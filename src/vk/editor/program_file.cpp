@@ -42,6 +42,10 @@ bool save(const QString &path, const QVector<quint16> &words, QString *error)
     // Unbuffered, with every write checked: a buffered QSaveFile can commit a
     // file cut short by a write that failed part-way.
     QSaveFile file(path);
+    // A folder that takes no temporary file may still hold a file that can be
+    // written: that one is rewritten in place. Such a write is not atomic; if
+    // it fails, what was written stays and the failure is reported as any other.
+    file.setDirectWriteFallback(true);
     const QByteArray bytes = encode(words);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     for (qint64 done = 0; ok && done < bytes.size();) {

@@ -2,15 +2,66 @@
 #include "vk/editor/program_image.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `work` in a process that folder and file permissions apply to: here,
+// unless the test runs as root, who passes them all; then in a child that has
+// dropped to nobody. Gives what `work` returned, or nothing with *why set when
+// it could not run. The child only does file work and leaves by _exit.
+std::optional<QString> asUnprivileged(const std::function<QString()> &work, QString *why)
+{
+    if (::geteuid() != 0)
+        return work();
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        *why = QStringLiteral("no pipe");
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        int code = 3;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+            const QByteArray out = work().toUtf8();
+            code = ::write(fds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 4;
+        }
+        ::_exit(code);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, int(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = QStringLiteral("no child running as nobody (uid %1)").arg(kNobody);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(out);
+}
+
+// Lets nobody reach what lies in a temporary folder (made 0700).
+bool openToOthers(const QTemporaryDir &folder)
+{
+    return ::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0;
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -237,6 +288,85 @@ private slots:
         QVERIFY(ProgramFile::save(link, freshImage(), nullptr));
         QCOMPARE(nodeType(link), mode_t(S_IFLNK));
         QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
+    }
+
+    // A folder that takes no new file (so no temporary one either): a file in
+    // it that may be written is rewritten in place, anything else is refused.
+    void saveInAReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<qint64>("sizeLimit");  // 0: none
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("writable file") << true << 0666 << qint64(0) << true;
+        QTest::newRow("read-only file") << true << 0444 << qint64(0) << false;
+        QTest::newRow("no file yet") << false << 0 << qint64(0) << false;
+        QTest::newRow("writable file, write cut short") << true << 0666 << qint64(500) << false;
+    }
+
+    void saveInAReadOnlyFolder()
+    {
+        QFETCH(bool, exists);
+        QFETCH(int, fileMode);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(bool, saved);
+        QTemporaryDir here;
+        QVERIFY(openToOthers(here));
+        const QString folder = here.filePath("ro");
+        QVERIFY(QDir(here.path()).mkdir("ro"));
+        const QString path = folder + "/data.vok";
+        const QByteArray old(5000, 'x');
+        if (exists) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), qint64(old.size()));
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+        }
+        const QByteArray folderName = QFile::encodeName(folder);
+        QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+
+        const QVector<quint16> words = freshImage();
+        QString why;
+        const std::optional<QString> result = asUnprivileged(
+            [&]() -> QString {
+                if (::access(folderName.constData(), W_OK) == 0)
+                    return QStringLiteral("the folder takes new files");
+                // A size limit makes the write fail part-way, as a full disk would.
+                rlimit limit{};
+                if (sizeLimit) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return QStringLiteral("no size limit");
+                    rlimit small = limit;
+                    small.rlim_cur = rlim_t(sizeLimit);
+                    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+                        return QStringLiteral("no size limit");
+                }
+                QString error;
+                const bool ok = ProgramFile::save(path, words, &error);
+                if (sizeLimit)
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                if (ok)
+                    return QStringLiteral("saved");
+                return error.isEmpty() ? QStringLiteral("refused without a reason") : QStringLiteral("refused");
+            },
+            &why);
+        if (!result)
+            QSKIP(qPrintable("the folder's permissions cannot be tested: " + why));
+        QCOMPARE(*result, saved ? QString("saved") : QString("refused"));
+
+        const QByteArray now = exists ? readAll(path) : QByteArray();
+        if (saved)
+            QCOMPARE(now, ProgramFile::encode(words));
+        else if (sizeLimit)  // what was written before the failure stays
+            QCOMPARE(now, ProgramFile::encode(words).left(int(sizeLimit)));
+        else if (exists)
+            QCOMPARE(now, old);
+        QCOMPARE(QFileInfo::exists(path), exists);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 exists ? 1 : 0);
     }
 
     void hugeFileIsReadWithinBounds()
