@@ -70,6 +70,12 @@ Loaded refuse(const QString &text)
     return l;
 }
 
+// The system's own texts do not say which file they are about.
+Loaded refuse(const QFile &file, const QString &path)
+{
+    return refuse(QStringLiteral("%1: %2").arg(file.errorString(), path));
+}
+
 }  // namespace
 
 Loaded load(const QString &path)
@@ -80,7 +86,7 @@ Loaded load(const QString &path)
         return refuse(notRegular(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+        return refuse(file, path);
     if (file.isSequential() || !QFileInfo(path).isFile())
         return refuse(notRegular(path));
 
@@ -99,7 +105,7 @@ Loaded load(const QString &path)
 
     const QByteArray data = file.read(2 * kMinWords);
     if (data.size() != 2 * kMinWords)
-        return refuse(file.errorString());
+        return refuse(file, path);
     Loaded l;
     l.ok = true;
     l.words.resize(kMinWords);

@@ -29,6 +29,7 @@ struct Loaded {
 
 // Checks header, signature and length (from the file's size) and reads only the
 // words the editor uses; a huge file is never read whole, a device is refused.
+// The system's errors are given with the path.
 Loaded load(const QString &path);
 
 }  // namespace ProgramFile

@@ -821,6 +821,7 @@ private slots:
         QTest::addColumn<QString>("text");  // followed by ": " and the path
         QTest::newRow("save onto a named pipe") << true << "pipe" << "Not a regular file";
         QTest::newRow("open a named pipe") << false << "pipe" << "Not a regular file";
+        QTest::newRow("open a missing file") << false << "missing" << "No such file or directory";
     }
 
     void fileErrorBoxesNameThePath()

@@ -369,6 +369,39 @@ private slots:
                  exists ? 1 : 0);
     }
 
+    // Errors of the system name the file, as the refusals of a file do.
+    void loadErrorsNameThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // followed by ": " and the path
+        QTest::newRow("missing file") << "missing" << "No such file or directory";
+        QTest::newRow("unreadable file") << "unreadable" << "Permission denied";
+        QTest::newRow("folder") << "folder" << "Not a regular file";
+    }
+
+    void loadErrorsNameThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QTemporaryDir here;
+        QVERIFY(openToOthers(here));
+        const QString path = here.filePath(kind == "folder" ? "folder.vok" : "data.vok");
+        if (kind == "unreadable") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileBytes(668));
+            f.close();
+            QVERIFY(f.setPermissions(QFile::WriteOwner));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(here.path()).mkdir("folder.vok"));
+        }
+        QString why;
+        const std::optional<QString> error = asUnprivileged([&] { return ProgramFile::load(path).error; }, &why);
+        if (!error)
+            QSKIP(qPrintable("the file's permissions cannot be tested: " + why));
+        QCOMPARE(*error, text + ": " + path);
+    }
+
     void hugeFileIsReadWithinBounds()
     {
         // 64 MiB of valid words: only the first 668 are read.
