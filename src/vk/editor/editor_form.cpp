@@ -266,13 +266,18 @@ void Ui_internal_position_mode1::setupLine(int i, QWidget *contents, QVBoxLayout
 
     // Direction: the two radios share the field box, so they exclude each other
     // within this line only.
+    // The radios and the check box carry the 12 points themselves instead of
+    // inheriting them: when a line's style sheet changes, Qt 5.15 re-resolves
+    // inherited font attributes against the application font, not the field box.
     QGroupBox *direction = fieldBox(Direction, QRect(630, 30, 251, 41));
     auto *cw = new QRadioButton(direction);
     cw->setGeometry(QRect(120, 10, 51, 16));
+    cw->setFont(form_widgets::pointSize(12));
     cw->setObjectName(numbered("radioButton_", kCwRadioBase + 2 * i));
     cwRadios[i] = cw;
     auto *ccw = new QRadioButton(direction);
     ccw->setGeometry(QRect(180, 10, 61, 16));
+    ccw->setFont(form_widgets::pointSize(12));
     ccw->setObjectName(numbered("radioButton_", kCcwRadioBase + 2 * i));
     ccwRadios[i] = ccw;
     fieldLabel(Direction, direction, QRect(0, 0, 77, 40), Qt::AlignCenter);
@@ -286,7 +291,7 @@ void Ui_internal_position_mode1::setupLine(int i, QWidget *contents, QVBoxLayout
     policy.setHeightForWidth(active->sizePolicy().hasHeightForWidth());
     active->setSizePolicy(policy);
     active->setSizeIncrement(QSize(5, 0));
-    QFont normal;
+    QFont normal = form_widgets::pointSize(12);
     normal.setBold(false);
     normal.setWeight(50);
     active->setFont(normal);

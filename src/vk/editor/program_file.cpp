@@ -19,11 +19,33 @@ QByteArray encode(const QVector<quint16> &words)
     return bytes;
 }
 
+namespace {
+
+QString notRegular(const QString &path)
+{
+    return QStringLiteral("Not a regular file: %1").arg(path);
+}
+
+}  // namespace
+
 bool save(const QString &path, const QVector<quint16> &words, QString *error)
 {
+    // Checked before opening: the rename into place would swap a named pipe or
+    // a device for a regular file, and opening a pipe would wait for a reader.
+    // The check follows links, so a link to a regular file updates its target.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (error)
+            *error = notRegular(path);
+        return false;
+    }
     // Unbuffered, with every write checked: a buffered QSaveFile can commit a
     // file cut short by a write that failed part-way.
     QSaveFile file(path);
+    // A folder that takes no temporary file may still hold a file that can be
+    // written: that one is rewritten in place. Such a write is not atomic; if
+    // it fails, what was written stays and the failure is reported as any other.
+    file.setDirectWriteFallback(true);
     const QByteArray bytes = encode(words);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     for (qint64 done = 0; ok && done < bytes.size();) {
@@ -48,6 +70,12 @@ Loaded refuse(const QString &text)
     return l;
 }
 
+// The system's own texts do not say which file they are about.
+Loaded refuse(const QFile &file, const QString &path)
+{
+    return refuse(QStringLiteral("%1: %2").arg(file.errorString(), path));
+}
+
 }  // namespace
 
 Loaded load(const QString &path)
@@ -55,12 +83,12 @@ Loaded load(const QString &path)
     // Checked before opening too: opening a named pipe would wait for a writer.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return refuse(QStringLiteral("Not a regular file: %1").arg(path));
+        return refuse(notRegular(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+        return refuse(file, path);
     if (file.isSequential() || !QFileInfo(path).isFile())
-        return refuse(QStringLiteral("Not a regular file: %1").arg(path));
+        return refuse(notRegular(path));
 
     if (file.read(kHeaderSize) != QByteArray(kHeader, kHeaderSize))
         return refuse(QStringLiteral("Invalid file format (wrong header)"));
@@ -77,7 +105,7 @@ Loaded load(const QString &path)
 
     const QByteArray data = file.read(2 * kMinWords);
     if (data.size() != 2 * kMinWords)
-        return refuse(file.errorString());
+        return refuse(file, path);
     Loaded l;
     l.ok = true;
     l.words.resize(kMinWords);

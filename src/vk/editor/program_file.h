@@ -16,7 +16,9 @@ constexpr int kMinWords = 668;
 QByteArray encode(const QVector<quint16> &words);
 
 // Writes the file through a temporary file renamed into place only when
-// complete, so a failed save leaves an existing file as it was.
+// complete, so a failed save leaves an existing file as it was. Where the
+// folder takes no temporary file, a writable file is rewritten in place.
+// Refuses anything but a regular file (or a link to one).
 bool save(const QString &path, const QVector<quint16> &words, QString *error);
 
 struct Loaded {
@@ -27,6 +29,7 @@ struct Loaded {
 
 // Checks header, signature and length (from the file's size) and reads only the
 // words the editor uses; a huge file is never read whole, a device is refused.
+// The system's errors are given with the path.
 Loaded load(const QString &path);
 
 }  // namespace ProgramFile

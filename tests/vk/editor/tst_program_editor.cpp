@@ -9,14 +9,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Form = Ui_internal_position_mode1;
 using Condition = ProgramEditor::Condition;
@@ -230,6 +234,61 @@ private slots:
         for (QGroupBox *box : ui.lineBoxes)
             QCOMPARE(box->styleSheet(), QString());
         QVERIFY(h.events.isEmpty());
+    }
+
+    // Colouring restyles a line box and everything in it. Afterwards every
+    // text of every line must still show in 12 points, and a line that was
+    // coloured must look exactly like one that never was.
+    void lineTextsKeepTheirFontAfterColouring_data()
+    {
+        QTest::addColumn<QVector<quint16>>("statuses");  // line 0's status word, one per online refresh
+        QTest::addColumn<bool>("thenOffline");
+        QTest::newRow("running, then offline") << QVector<quint16>{2} << true;
+        QTest::newRow("running, then done, still online") << QVector<quint16>{2, 0} << false;
+        QTest::newRow("running, then stopped, still online") << QVector<quint16>{2, 20} << false;
+        QTest::newRow("stopped, running, done, offline") << QVector<quint16>{20, 2, 0} << true;
+    }
+
+    void lineTextsKeepTheirFontAfterColouring()
+    {
+        QFETCH(QVector<quint16>, statuses);
+        QFETCH(bool, thenOffline);
+        // The font start-up sets: under Qt's own default font the fault hides.
+        const QFont appFont = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("Arial"), 10));
+        const auto restore = qScopeGuard([&] { QApplication::setFont(appFont); });
+        Harness h;
+        h.open();
+        Form &ui = h.ui();
+        h.editor->online_btn();
+        QVector<quint16> regs(670, 0);
+        for (quint16 status : statuses) {
+            regs[ProgramImage::lineBase(0) + 9] = status;
+            h.snapshot.regs = regs;
+            h.editor->refresh(h.snapshot);
+        }
+        if (thenOffline) {
+            h.editor->online_btn();
+            h.editor->refresh(h.snapshot);
+        }
+        QCOMPARE(ui.lineBoxes[0]->styleSheet(),
+                 thenOffline ? QString() : ProgramImage::lineStyleSheet(statuses.last(), 0));
+
+        for (int i = 0; i < Form::kLines; ++i) {
+            const QString line = QStringLiteral("line %1").arg(i);
+            QList<QWidget *> texts{ui.lineBoxes[i], ui.cwRadios[i], ui.ccwRadios[i], ui.activeBoxes[i]};
+            for (QLabel *l : ui.fieldLabels[i])
+                texts << l;
+            for (QSpinBox *s : ui.spinBoxes[i])
+                texts << s;
+            for (QWidget *w : texts)
+                QVERIFY2(w->font().pointSize() == 12, qPrintable(line + ", " + w->objectName()));
+            QCOMPARE(ui.activeBoxes[i]->font().weight(), int(QFont::Normal));
+        }
+        // Line 16 ("Position 1" of channel 2) was never coloured; with line 0
+        // back to no colour the two must render alike.
+        if (ui.lineBoxes[0]->styleSheet().isEmpty())
+            QCOMPARE(ui.lineBoxes[0]->grab().toImage(), ui.lineBoxes[16]->grab().toImage());
     }
 
     void onlineButtonIsWired()
@@ -740,7 +799,7 @@ private slots:
         Harness h;
         h.open();
         QTemporaryDir dir;
-        // A folder where the file should go: the rename into place fails.
+        // A folder where the file should go is refused and left as it is.
         h.nextPath = dir.filePath("taken.vok");
         QVERIFY(QDir(dir.path()).mkdir("taken.vok"));
         QVERIFY(QFile(dir.filePath("taken.vok/inside")).open(QIODevice::WriteOnly));
@@ -751,6 +810,47 @@ private slots:
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
         QVERIFY(!boxes.boxes[0].text.isEmpty());
         QVERIFY(QFileInfo(dir.filePath("taken.vok/inside")).exists());
+    }
+
+    // The one "Error" box of a refused save or open names the file; a named
+    // pipe is neither waited on nor replaced.
+    void fileErrorBoxesNameThePath_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // followed by ": " and the path
+        QTest::newRow("save onto a named pipe") << true << "pipe" << "Not a regular file";
+        QTest::newRow("open a named pipe") << false << "pipe" << "Not a regular file";
+        QTest::newRow("open a missing file") << false << "missing" << "No such file or directory";
+    }
+
+    void fileErrorBoxesNameThePath()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        Harness h;
+        h.open();
+        h.ui().spinBoxes[0][Form::Frequency]->setValue(4321);
+        QTemporaryDir dir;
+        h.nextPath = dir.filePath("data.vok");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(h.nextPath).constData(), 0600), 0);
+        BoxRecorder boxes;
+        if (save)
+            h.editor->save_btn();
+        else
+            h.editor->open_btn();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].title, QString("Error"));
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.boxes[0].text, text + ": " + h.nextPath);
+        QCOMPARE(h.ui().spinBoxes[0][Form::Frequency]->value(), 4321);
+        if (kind == "pipe") {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(h.nextPath).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
     }
 
     void saveAndOpenGiveTheProgramBack()

@@ -2,14 +2,78 @@
 #include "vk/editor/program_image.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `work` in a process that folder and file permissions apply to: here,
+// unless the test runs as root, who passes them all; then in a child that has
+// dropped to nobody. Gives what `work` returned, or nothing with *why set when
+// it could not run. The child only does file work and leaves by _exit.
+std::optional<QString> asUnprivileged(const std::function<QString()> &work, QString *why)
+{
+    if (::geteuid() != 0)
+        return work();
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        *why = QStringLiteral("no pipe");
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        int code = 3;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+            const QByteArray out = work().toUtf8();
+            code = ::write(fds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 4;
+        }
+        ::_exit(code);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, int(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = QStringLiteral("no child running as nobody (uid %1)").arg(kNobody);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(out);
+}
+
+// Lets nobody reach what lies in a temporary folder (made 0700).
+bool openToOthers(const QTemporaryDir &folder)
+{
+    return ::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+mode_t nodeType(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
 
 // The image the editor builds from a freshly opened window: every field at its
 // minimum, every CW radio checked, nothing active.
@@ -171,6 +235,171 @@ private slots:
         QString error;
         QVERIFY(!ProgramFile::save(dir.filePath("no/such/folder/x.vok"), freshImage(), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The rename into place would swap such a node for a regular file, and
+    // opening a pipe would wait for a reader: each is refused untouched.
+    void saveRefusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a named pipe") << "link to pipe";
+        QTest::newRow("device node") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void saveRefusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir here;
+        const QString pipe = here.filePath("pipe.vok");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QString path = pipe;
+        if (kind == "link to pipe") {
+            path = here.filePath("link.vok");
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == "device") {
+            // A node of our own where we may make one (a null device), so a
+            // save that goes wrong cannot replace the system's.
+            path = here.filePath("null.vok");
+            if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                path = QStringLiteral("/dev/null");
+        } else if (kind == "folder") {
+            path = here.filePath("folder.vok");
+            QVERIFY(QDir(here.path()).mkdir("folder.vok"));
+        }
+        const mode_t before = nodeType(path);
+        const mode_t pipeBefore = nodeType(pipe);
+        const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        QString error;
+        QVERIFY(!ProgramFile::save(path, freshImage(), &error));
+        QCOMPARE(error, "Not a regular file: " + path);
+        QCOMPARE(nodeType(path), before);
+        QCOMPARE(nodeType(pipe), pipeBefore);
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+    }
+
+    void saveThroughALinkUpdatesItsTarget()
+    {
+        const QString target = write("target.vok", QByteArray(5000, 'x'));
+        const QString link = dir.filePath("link-to-target.vok");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(ProgramFile::save(link, freshImage(), nullptr));
+        QCOMPARE(nodeType(link), mode_t(S_IFLNK));
+        QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
+    }
+
+    // A folder that takes no new file (so no temporary one either): a file in
+    // it that may be written is rewritten in place, anything else is refused.
+    void saveInAReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<qint64>("sizeLimit");  // 0: none
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("writable file") << true << 0666 << qint64(0) << true;
+        QTest::newRow("read-only file") << true << 0444 << qint64(0) << false;
+        QTest::newRow("no file yet") << false << 0 << qint64(0) << false;
+        QTest::newRow("writable file, write cut short") << true << 0666 << qint64(500) << false;
+    }
+
+    void saveInAReadOnlyFolder()
+    {
+        QFETCH(bool, exists);
+        QFETCH(int, fileMode);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(bool, saved);
+        QTemporaryDir here;
+        QVERIFY(openToOthers(here));
+        const QString folder = here.filePath("ro");
+        QVERIFY(QDir(here.path()).mkdir("ro"));
+        const QString path = folder + "/data.vok";
+        const QByteArray old(5000, 'x');
+        if (exists) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), qint64(old.size()));
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+        }
+        const QByteArray folderName = QFile::encodeName(folder);
+        QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+
+        const QVector<quint16> words = freshImage();
+        QString why;
+        const std::optional<QString> result = asUnprivileged(
+            [&]() -> QString {
+                if (::access(folderName.constData(), W_OK) == 0)
+                    return QStringLiteral("the folder takes new files");
+                // A size limit makes the write fail part-way, as a full disk would.
+                rlimit limit{};
+                if (sizeLimit) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return QStringLiteral("no size limit");
+                    rlimit small = limit;
+                    small.rlim_cur = rlim_t(sizeLimit);
+                    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+                        return QStringLiteral("no size limit");
+                }
+                QString error;
+                const bool ok = ProgramFile::save(path, words, &error);
+                if (sizeLimit)
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                if (ok)
+                    return QStringLiteral("saved");
+                return error.isEmpty() ? QStringLiteral("refused without a reason") : QStringLiteral("refused");
+            },
+            &why);
+        if (!result)
+            QSKIP(qPrintable("the folder's permissions cannot be tested: " + why));
+        QCOMPARE(*result, saved ? QString("saved") : QString("refused"));
+
+        const QByteArray now = exists ? readAll(path) : QByteArray();
+        if (saved)
+            QCOMPARE(now, ProgramFile::encode(words));
+        else if (sizeLimit)  // what was written before the failure stays
+            QCOMPARE(now, ProgramFile::encode(words).left(int(sizeLimit)));
+        else if (exists)
+            QCOMPARE(now, old);
+        QCOMPARE(QFileInfo::exists(path), exists);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 exists ? 1 : 0);
+    }
+
+    // Errors of the system name the file, as the refusals of a file do.
+    void loadErrorsNameThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // followed by ": " and the path
+        QTest::newRow("missing file") << "missing" << "No such file or directory";
+        QTest::newRow("unreadable file") << "unreadable" << "Permission denied";
+        QTest::newRow("folder") << "folder" << "Not a regular file";
+    }
+
+    void loadErrorsNameThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QTemporaryDir here;
+        QVERIFY(openToOthers(here));
+        const QString path = here.filePath(kind == "folder" ? "folder.vok" : "data.vok");
+        if (kind == "unreadable") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileBytes(668));
+            f.close();
+            QVERIFY(f.setPermissions(QFile::WriteOwner));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(here.path()).mkdir("folder.vok"));
+        }
+        QString why;
+        const std::optional<QString> error = asUnprivileged([&] { return ProgramFile::load(path).error; }, &why);
+        if (!error)
+            QSKIP(qPrintable("the file's permissions cannot be tested: " + why));
+        QCOMPARE(*error, text + ": " + path);
     }
 
     void hugeFileIsReadWithinBounds()
