@@ -54,6 +54,15 @@ public:
         std::lock_guard<std::mutex> guard(m);
         return left;
     }
+    // Makes the client hold the first request of this line in block().
+    void holdFirst(FakeClient &client, const QString &line)
+    {
+        client.setScript([this, line](const QString &request) -> std::optional<ModbusReply> {
+            if (request == line && !hasLeft())
+                block();
+            return std::nullopt;
+        });
+    }
 
 private:
     mutable std::mutex m;
@@ -484,11 +493,7 @@ private slots:
     {
         auto client = std::make_shared<FakeClient>();
         RequestGate gate;
-        client->setScript([&](const QString &line) -> std::optional<ModbusReply> {
-            if (line == QLatin1String("3 710 8") && !gate.hasLeft())
-                gate.block();
-            return std::nullopt;
-        });
+        gate.holdFirst(*client, QStringLiteral("3 710 8"));
         ModbusWorker worker;
         worker.start(client, 1, 5);
         QVERIFY(gate.waitEntered());
@@ -526,11 +531,7 @@ private slots:
     {
         auto client = std::make_shared<FakeClient>();
         RequestGate gate;
-        client->setScript([&](const QString &line) -> std::optional<ModbusReply> {
-            if (line == QLatin1String("4 10 3"))
-                gate.block();
-            return std::nullopt;
-        });
+        gate.holdFirst(*client, QStringLiteral("4 10 3"));
         ModbusWorker worker;
         worker.start(client, 1, 0);
         QVERIFY(gate.waitEntered());
@@ -547,11 +548,7 @@ private slots:
     {
         auto client = std::make_shared<FakeClient>();
         RequestGate gate;
-        client->setScript([&](const QString &line) -> std::optional<ModbusReply> {
-            if (line == QLatin1String("1 0 4") && !gate.hasLeft())
-                gate.block();
-            return std::nullopt;
-        });
+        gate.holdFirst(*client, QStringLiteral("1 0 4"));
         ModbusWorker worker;
         worker.start(client, 1, 0);
         QVERIFY(gate.waitEntered());
