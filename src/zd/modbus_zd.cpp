@@ -53,6 +53,8 @@ ModbusZD::ModbusZD(Ui_ZD *form)
 
     connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusZD::connecting_btn);
     setup_buttons();
+    // The stack shows the new page and this runs before the page is painted.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &ModbusZD::applyLooks);
 }
 
 void ModbusZD::setup_buttons()
@@ -130,12 +132,11 @@ void ModbusZD::IsConnected()
 }
 
 void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor,
-                         bool transparent, bool on)
+                         bool transparent)
 {
-    // Every setter below costs a re-polish, a relayout or a repaint even when
-    // nothing changes, and this runs for 320 widgets every 100 ms.
+    // Every setter below costs a relayout or a repaint even when nothing
+    // changes, and this runs for 320 widgets every 100 ms.
     if (!shown) {
-        setStyleIfChanged(button, QString());
         if (!button->isHidden())
             button->hide();
         return;
@@ -146,11 +147,24 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
         button->setCursor(cursor);
     if (button->testAttribute(Qt::WA_TransparentForMouseEvents) != transparent)
         button->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
-    static const QString onSheet = QString::fromLatin1(onStyle);
-    static const QString offSheet = QString::fromLatin1(offStyle);
-    setStyleIfChanged(button, on ? onSheet : offSheet);
     if (button->isHidden())
         button->show();
+}
+
+void ModbusZD::applyLooks(int k)
+{
+    if (k < 0 || k >= M)
+        return;
+    static const QString onSheet = QString::fromLatin1(onStyle);
+    static const QString offSheet = QString::fromLatin1(offStyle);
+    static const QString plainSheet;
+    auto sheet = [](Look look) -> const QString & {
+        return look == Look::On ? onSheet : look == Look::Off ? offSheet : plainSheet;
+    };
+    for (int p = 0; p < P; ++p) {
+        setStyleIfChanged(ui->outputButton[k][p], sheet(looks[k][p]));
+        setStyleIfChanged(ui->inputButton[k][p], sheet(looks[k][P + p]));
+    }
 }
 
 void ModbusZD::updateZDButtons(bool state)
@@ -167,17 +181,23 @@ void ModbusZD::updateZDButtons(bool state)
         }
         return;
     }
+    const int shownModule = ui->tabWidget->currentIndex();
     for (int k = 0; k < M; ++k) {
         // A count above 32 shows all 32 points of its kind.
         const int outputs = std::min(inputRegisters[k] >> 8, P);
         const int inputs = std::min(inputRegisters[k] & 0xFF, P);
         for (int p = 0; p < P; ++p) {
-            const bool on = (holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1;
-            showPoint(ui->outputButton[k][p], p < outputs, pointText('Y', p), Qt::PointingHandCursor, false, on);
+            const bool outputOn = (holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1;
+            const bool inputOn = (holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1;
+            looks[k][p] = p >= outputs ? Look::Plain : outputOn ? Look::On : Look::Off;
+            looks[k][P + p] = p >= inputs ? Look::Plain : inputOn ? Look::On : Look::Off;
         }
-        for (int p = 0; p < P; ++p) {
-            const bool on = (holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1;
-            showPoint(ui->inputButton[k][p], p < inputs, pointText('X', p), Qt::ArrowCursor, true, on);
-        }
+        // Sheets first: a point about to appear is re-polished while hidden.
+        if (k == shownModule)
+            applyLooks(k);
+        for (int p = 0; p < P; ++p)
+            showPoint(ui->outputButton[k][p], p < outputs, pointText('Y', p), Qt::PointingHandCursor, false);
+        for (int p = 0; p < P; ++p)
+            showPoint(ui->inputButton[k][p], p < inputs, pointText('X', p), Qt::ArrowCursor, true);
     }
 }

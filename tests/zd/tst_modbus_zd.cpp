@@ -8,6 +8,7 @@
 #include "support/stdout_capture.h"
 
 #include <QComboBox>
+#include <QCommandLinkButton>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -103,11 +104,12 @@ public:
         }
     }
     int style = 0, cursor = 0, visibility = 0;
-    QSet<QString> touched;
+    QSet<QString> touched, restyled;
     void reset()
     {
         style = cursor = visibility = 0;
         touched.clear();
+        restyled.clear();
     }
 
 protected:
@@ -116,6 +118,7 @@ protected:
         switch (event->type()) {
         case QEvent::StyleChange:
             ++style;
+            restyled.insert(watched->objectName());
             break;
         case QEvent::CursorChange:
             ++cursor;
@@ -275,6 +278,8 @@ private slots:
             c.setHolding(0, 0xFFFF);   // module 1, not shown
         };
         z.connectAndPoll();
+        // Right as the tab becomes current, before any event runs.
+        z.form.tabWidget->setCurrentIndex(1);
 
         const QSet<int> outputsOn{1, 18, 32};
         const QSet<int> inputsOn{3, 17};
@@ -331,7 +336,9 @@ private slots:
 
     // The refresh runs over 320 widgets every 100 ms: a refresh with nothing
     // new re-polishes, re-cursors, shows or hides nothing; one changed bit
-    // touches one widget.
+    // touches one widget. Style sheets, the dearest of these, go to the module
+    // on the current tab; another module gets its own when its tab becomes
+    // current.
     void refreshTouchesOnlyWhatChanged()
     {
         Zd z;
@@ -344,10 +351,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&z.window));
         ChangeCounter counter(z.form);
         z.connectAndPoll();
-        QVERIFY(counter.style >= 320);  // the counter sees the first paint-over
         QVERIFY(counter.cursor >= 320);
         QVERIFY(counter.visibility >= 320);
+        QVERIFY(!counter.restyled.isEmpty());
+        for (const QString &name : qAsConst(counter.restyled))
+            QVERIFY2(name.mid(1).startsWith(QLatin1String("1_")), qPrintable(name));
 
+        z.form.tabWidget->setCurrentIndex(2);
+        QCOMPARE(z.out(3, 5)->styleSheet(), onStyle);
+        z.form.tabWidget->setCurrentIndex(0);
         counter.reset();
         z.refresh();
         z.poll();
@@ -359,14 +371,110 @@ private slots:
         z.client()->setHolding(4, 0x00F1);  // module 3: Y0 on
         z.poll();
         z.refresh();
+        QCOMPARE(counter.style, 0);
+        QCOMPARE(z.out(3, 1)->styleSheet(), offStyle);
+        z.form.tabWidget->setCurrentIndex(2);
         QCOMPARE(counter.touched, QSet<QString>{QStringLiteral("O3_1")});
         QCOMPARE(counter.style, 1);
+        QCOMPARE(z.out(3, 1)->styleSheet(), onStyle);
+
+        z.client()->setHolding(4, 0x00F0);  // and off again, now on the current tab
+        z.poll();
+        z.refresh();
+        QCOMPARE(counter.style, 2);
+        QCOMPARE(z.out(3, 1)->styleSheet(), offStyle);
 
         // Disconnected: hidden once, then left alone.
         z.click14();
         counter.reset();
         z.refresh();
         QCOMPARE(counter.style + counter.cursor + counter.visibility, 0);
+    }
+
+    // What the operator sees must not depend on how the refresh gets there.
+    // After polls that changed points while their tab was hidden, the page
+    // has every point's rule sheet the moment it becomes current (before any
+    // event, so before it can paint), and once settled it is, pixel by pixel,
+    // the same page whose points got their sheets directly by the rule.
+    void look_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("enabled");
+        for (int k = 0; k < 5; ++k)
+            QTest::addRow("Module %d", k + 1) << k << true << true;
+        QTest::newRow("Module 2, page disabled") << 1 << true << false;
+        QTest::newRow("disconnected") << 0 << false << false;
+    }
+
+    void look()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, connected);
+        QFETCH(bool, enabled);
+
+        // Counts that leave rows of some pages empty, and two sets of states.
+        const quint16 counts[5] = {0x2020, 0x1810, 0x2020, 0x0520, 0x2003};
+        auto before = [](int a) { return quint16(0xA5C3 ^ (a * 0x1111)); };
+        auto after = [](int a) { return quint16(0x3C5A + a * 0x0F0F); };
+        // The rule's sheet for a point by the second states, or none if hidden.
+        auto ruleSheet = [&](int k, int p, bool output) {
+            const int count = output ? counts[k] >> 8 : counts[k] & 0xFF;
+            const bool on = (after((output ? 0 : 10) + 2 * k + p / 16) >> (p % 16)) & 1;
+            return p < count ? (on ? onStyle : offStyle) : QString();
+        };
+
+        Zd z;
+        z.factory.prepare = [&](FakeClient &c) {
+            for (int k = 0; k < 5; ++k)
+                c.setInput(k, counts[k]);
+            for (int a = 0; a < 20; ++a)
+                c.setHolding(a, before(a));
+        };
+        z.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&z.window));
+        z.connectAndPoll();
+        QApplication::processEvents();
+        for (int a = 0; a < 20; ++a)
+            z.client()->setHolding(a, after(a));
+        z.poll();
+        z.refresh();
+        z.form.tabWidget->setCurrentIndex(tab);
+        for (int p = 0; p < 32; ++p) {
+            QCOMPARE(z.form.outputButton[tab][p]->styleSheet(), ruleSheet(tab, p, true));
+            QCOMPARE(z.form.inputButton[tab][p]->styleSheet(), ruleSheet(tab, p, false));
+        }
+        if (!connected)
+            z.click14();
+        z.form.tabWidget->setEnabled(enabled);
+        // Keyboard focus stays off the page in both windows.
+        z.form.commandLinkButton->setFocus();
+        QApplication::processEvents();
+        const QImage seen = z.form.tabWidget->grab().toImage();
+
+        QMainWindow window;
+        Ui_ZD plain;
+        plain.setupUi(&window);
+        for (int k = 0; k < 5; ++k) {
+            for (int p = 0; p < 32; ++p) {
+                for (const bool output : {true, false}) {
+                    QPushButton *b = (output ? plain.outputButton : plain.inputButton)[k][p];
+                    const QString sheet = connected ? ruleSheet(k, p, output) : QString();
+                    b->setStyleSheet(sheet);
+                    b->setVisible(!sheet.isEmpty());
+                }
+            }
+        }
+        plain.tabWidget->setCurrentIndex(tab);
+        plain.tabWidget->setEnabled(enabled);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        plain.commandLinkButton->setFocus();
+        QApplication::processEvents();
+        const QImage expected = plain.tabWidget->grab().toImage();
+
+        QCOMPARE(seen.size(), expected.size());
+        QVERIFY(seen == expected);
     }
 
     void click_data()
@@ -405,6 +513,7 @@ private slots:
         const quint16 value = quint16(write.section(' ', 3).toUInt());
         QCOMPARE(z.zd->holdingRegisters[address], value);
         z.refresh();
+        z.form.tabWidget->setCurrentIndex(name.mid(1).section('_', 0, 0).toInt() - 1);
         // The flipped bit shows at once; the next poll has the last word.
         const int d = name.section('_', 1).toInt();
         const bool on = (value >> ((d - 1) % 16)) & 1;
