@@ -4,6 +4,8 @@
 #include "link/widget_updates.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -53,8 +55,18 @@ ModbusZD::ModbusZD(Ui_ZD *form)
 
     connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusZD::connecting_btn);
     setup_buttons();
-    // The stack shows the new page and this runs before the page is painted.
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &ModbusZD::applyLooks);
+    // Both run before the page paints: the tab widget has just shown the new
+    // page, the scroll area has just moved its contents.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int k) { applyLooks(k, false); });
+    for (int k = 0; k < M; ++k) {
+        for (QScrollBar *bar : {ui->pageScrollArea[k]->verticalScrollBar(),
+                                ui->pageScrollArea[k]->horizontalScrollBar()}) {
+            connect(bar, &QScrollBar::valueChanged, this, [this, k] {
+                if (k == ui->tabWidget->currentIndex())
+                    applyLooks(k, false);
+            });
+        }
+    }
 }
 
 void ModbusZD::setup_buttons()
@@ -151,10 +163,12 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
         button->show();
 }
 
-void ModbusZD::applyLooks(int k)
+void ModbusZD::applyLooks(int k, bool inViewOnly)
 {
     if (k < 0 || k >= M)
         return;
+    const QWidget *contents = ui->pageScrollContents[k];
+    const QRect view(-contents->pos(), ui->pageScrollArea[k]->viewport()->size());
     static const QString onSheet = QString::fromLatin1(onStyle);
     static const QString offSheet = QString::fromLatin1(offStyle);
     static const QString plainSheet;
@@ -162,8 +176,12 @@ void ModbusZD::applyLooks(int k)
         return look == Look::On ? onSheet : look == Look::Off ? offSheet : plainSheet;
     };
     for (int p = 0; p < P; ++p) {
-        setStyleIfChanged(ui->outputButton[k][p], sheet(looks[k][p]));
-        setStyleIfChanged(ui->inputButton[k][p], sheet(looks[k][P + p]));
+        QPushButton *output = ui->outputButton[k][p];
+        if (!inViewOnly || output->geometry().intersects(view))
+            setStyleIfChanged(output, sheet(looks[k][p]));
+        QPushButton *input = ui->inputButton[k][p];
+        if (!inViewOnly || input->geometry().intersects(view))
+            setStyleIfChanged(input, sheet(looks[k][P + p]));
     }
 }
 
@@ -192,9 +210,18 @@ void ModbusZD::updateZDButtons(bool state)
             looks[k][p] = p >= outputs ? Look::Plain : outputOn ? Look::On : Look::Off;
             looks[k][P + p] = p >= inputs ? Look::Plain : inputOn ? Look::On : Look::Off;
         }
-        // Sheets first: a point about to appear is re-polished while hidden.
-        if (k == shownModule)
-            applyLooks(k);
+        if (k == shownModule) {
+            // Which points lie in the view can be told from their places only
+            // on a page on screen whose grid stays as it is: a point that
+            // appears or vanishes now moves others, perhaps into the view.
+            bool moves = false;
+            for (int p = 0; p < P; ++p) {
+                moves = moves || ui->outputButton[k][p]->isHidden() == (p < outputs) ||
+                        ui->inputButton[k][p]->isHidden() == (p < inputs);
+            }
+            // Sheets first: a point about to appear is re-polished while hidden.
+            applyLooks(k, !moves && ui->pageScrollContents[k]->isVisible());
+        }
         for (int p = 0; p < P; ++p)
             showPoint(ui->outputButton[k][p], p < outputs, pointText('Y', p), Qt::PointingHandCursor, false);
         for (int p = 0; p < P; ++p)

@@ -22,10 +22,12 @@ class QPushButton;
 // Bit k of a word is point k (or 16 + k in the second word); 1 = on.
 //
 // A point's on and off looks are its own style sheet. Setting one re-polishes
-// the button, the dearest step of the refresh by far, so a refresh sets the
-// sheets of the module on the current tab only; the other modules get theirs
-// when their tab becomes current, before it paints. Texts, cursors and which
-// points are shown follow every refresh on all five modules.
+// the button, by far the dearest step of the refresh, so a refresh sets the
+// sheets only of the points that can be seen: those of the current tab inside
+// its scrolled view. The others get theirs as they come into view (their tab
+// becomes current, their page scrolls, or points that appear or vanish move
+// them), always before the page paints. Texts, cursors and which points are
+// shown follow every refresh on all 320.
 class ModbusZD : public QObject {
 public:
     static constexpr int holdingCount = 20;
@@ -71,5 +73,7 @@ private:
     std::array<std::array<Look, 2 * Ui_ZD::pointCount>, Ui_ZD::moduleCount> looks{};
 
     void showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor, bool transparent);
-    void applyLooks(int k);
+    // Sets the sheets of module k's points, all of them or only those that
+    // lie in the page's scrolled view.
+    void applyLooks(int k, bool inViewOnly);
 };

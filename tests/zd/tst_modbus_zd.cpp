@@ -11,6 +11,8 @@
 #include <QCommandLinkButton>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -88,6 +90,14 @@ int shownCount(const Ui_ZD &form)
             n += !form.outputButton[k][p]->isHidden() + !form.inputButton[k][p]->isHidden();
     }
     return n;
+}
+
+// Runs the events a change leaves behind: points that appear or vanish take a
+// pass for the grid and another for the scroll area that holds it.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
 }
 
 // Counts the events that a style sheet, cursor or visibility change sends to
@@ -391,30 +401,68 @@ private slots:
         QCOMPARE(counter.style + counter.cursor + counter.visibility, 0);
     }
 
+    // A point below the scrolled view keeps its sheet through a refresh that
+    // changes it; the scroll that brings it into view brings its sheet.
+    void pointsBelowTheViewWaitForTheScroll()
+    {
+        Zd z;
+        z.factory.prepare = [](FakeClient &c) { c.setInput(0, 0x2020); };
+        z.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&z.window));
+        z.connectAndPoll();
+        settle();
+        QPushButton *y0 = z.out(1, 1);
+        QPushButton *x31 = z.in(1, 32);
+        QVERIFY(!y0->visibleRegion().isEmpty());
+        QVERIFY(x31->visibleRegion().isEmpty());
+        QCOMPARE(x31->styleSheet(), offStyle);
+
+        ChangeCounter counter(z.form);
+        z.client()->setHolding(0, 0x0001);   // Y0
+        z.client()->setHolding(11, 0x8000);  // X31
+        z.poll();
+        z.refresh();
+        QCOMPARE(counter.restyled, QSet<QString>{QStringLiteral("O1_1")});
+        QCOMPARE(y0->styleSheet(), onStyle);
+        QCOMPARE(x31->styleSheet(), offStyle);
+
+        QScrollBar *bar = z.form.pageScrollArea[0]->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(x31->styleSheet(), onStyle);
+        QCOMPARE(counter.restyled, (QSet<QString>{QStringLiteral("O1_1"), QStringLiteral("I1_32")}));
+    }
+
     // What the operator sees must not depend on how the refresh gets there.
-    // After polls that changed points while their tab was hidden, the page
-    // has every point's rule sheet the moment it becomes current (before any
-    // event, so before it can paint), and once settled it is, pixel by pixel,
-    // the same page whose points got their sheets directly by the rule.
+    // After polls that changed points while they could not be seen (on a
+    // hidden tab, or below the scrolled view), every point that can be seen
+    // has its rule sheet the moment its tab becomes current or its page
+    // scrolls (before any event, so before the page can paint), and once
+    // settled the page is, pixel by pixel, the same page whose points got
+    // their sheets directly by the rule.
     void look_data()
     {
         QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("then");  // "", "scroll" to the end, "shrink" the outputs to 8
         QTest::addColumn<bool>("connected");
         QTest::addColumn<bool>("enabled");
         for (int k = 0; k < 5; ++k)
-            QTest::addRow("Module %d", k + 1) << k << true << true;
-        QTest::newRow("Module 2, page disabled") << 1 << true << false;
-        QTest::newRow("disconnected") << 0 << false << false;
+            QTest::addRow("Module %d", k + 1) << k << "" << true << true;
+        QTest::newRow("Module 1 scrolled to the end") << 0 << "scroll" << true << true;
+        QTest::newRow("Module 3 scrolled to the end") << 2 << "scroll" << true << true;
+        QTest::newRow("Module 1, rows below move up") << 0 << "shrink" << true << true;
+        QTest::newRow("Module 2, page disabled") << 1 << "" << true << false;
+        QTest::newRow("disconnected") << 0 << "" << false << false;
     }
 
     void look()
     {
         QFETCH(int, tab);
+        QFETCH(QString, then);
         QFETCH(bool, connected);
         QFETCH(bool, enabled);
 
         // Counts that leave rows of some pages empty, and two sets of states.
-        const quint16 counts[5] = {0x2020, 0x1810, 0x2020, 0x0520, 0x2003};
+        quint16 counts[5] = {0x2020, 0x1810, 0x2020, 0x0520, 0x2003};
         auto before = [](int a) { return quint16(0xA5C3 ^ (a * 0x1111)); };
         auto after = [](int a) { return quint16(0x3C5A + a * 0x0F0F); };
         // The rule's sheet for a point by the second states, or none if hidden.
@@ -422,6 +470,11 @@ private slots:
             const int count = output ? counts[k] >> 8 : counts[k] & 0xFF;
             const bool on = (after((output ? 0 : 10) + 2 * k + p / 16) >> (p % 16)) & 1;
             return p < count ? (on ? onStyle : offStyle) : QString();
+        };
+        auto scrollToEnd = [](QScrollArea *area) {
+            QScrollBar *bar = area->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
         };
 
         Zd z;
@@ -434,22 +487,34 @@ private slots:
         z.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&z.window));
         z.connectAndPoll();
-        QApplication::processEvents();
+        settle();
         for (int a = 0; a < 20; ++a)
             z.client()->setHolding(a, after(a));
         z.poll();
         z.refresh();
+        settle();
+        if (then == QLatin1String("shrink")) {
+            counts[tab] = quint16(0x0800 | (counts[tab] & 0xFF));
+            z.client()->setInput(tab, counts[tab]);
+            z.poll();
+            z.refresh();
+        }
         z.form.tabWidget->setCurrentIndex(tab);
+        if (then == QLatin1String("scroll"))
+            scrollToEnd(z.form.pageScrollArea[tab]);
         for (int p = 0; p < 32; ++p) {
-            QCOMPARE(z.form.outputButton[tab][p]->styleSheet(), ruleSheet(tab, p, true));
-            QCOMPARE(z.form.inputButton[tab][p]->styleSheet(), ruleSheet(tab, p, false));
+            for (const bool output : {true, false}) {
+                QPushButton *b = (output ? z.form.outputButton : z.form.inputButton)[tab][p];
+                if (!b->visibleRegion().isEmpty())
+                    QCOMPARE(b->styleSheet(), ruleSheet(tab, p, output));
+            }
         }
         if (!connected)
             z.click14();
         z.form.tabWidget->setEnabled(enabled);
         // Keyboard focus stays off the page in both windows.
         z.form.commandLinkButton->setFocus();
-        QApplication::processEvents();
+        settle();
         const QImage seen = z.form.tabWidget->grab().toImage();
 
         QMainWindow window;
@@ -470,7 +535,11 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         plain.commandLinkButton->setFocus();
-        QApplication::processEvents();
+        settle();
+        if (then == QLatin1String("scroll")) {
+            scrollToEnd(plain.pageScrollArea[tab]);
+            settle();
+        }
         const QImage expected = plain.tabWidget->grab().toImage();
 
         QCOMPARE(seen.size(), expected.size());
