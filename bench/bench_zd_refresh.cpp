@@ -2,7 +2,9 @@
 // shown: with nothing new, after a poll that flipped a few points, and after
 // one that flipped all of them; each as the refresh call alone and with the
 // repaint it causes. For comparison, the same refresh setting every property
-// of every point each time (what the compare-before-set replaces).
+// of every point each time (what the compare-before-set replaces). Then what
+// the refresh leaves for later, as it sets the sheets of points in view only:
+// a tab change, and a scroll to the end, after a poll that changed them all.
 // Last, the share of one core the whole process uses over a stretch of real
 // time with its own timers running: with nothing changing, and with every
 // point flipping at every poll. An optional argument sets that stretch in
@@ -18,6 +20,9 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +184,32 @@ int main(int argc, char *argv[])
     report("4 points changed: refresh + repaint", measure(rounds, fewChanged, refreshAndPaint));
     report("320 points changed: refresh", measure(rounds / 5, allChanged, refresh));
     report("320 points changed: refresh + repaint", measure(rounds / 5, allChanged, refreshAndPaint));
+
+    int tab = 0;
+    auto changedAndShown = [&] {
+        allChanged();
+        refreshAndPaint();
+    };
+    auto nextTab = [&] { zd.ui->tabWidget->setCurrentIndex(tab = (tab + 1) % 5); };
+    report("320 changed, then a tab change: switch", measure(rounds / 5, changedAndShown, nextTab));
+    report("320 changed, then a tab change: switch + repaint", measure(rounds / 5, changedAndShown, [&] {
+               nextTab();
+               app.processEvents();
+           }));
+    zd.ui->tabWidget->setCurrentIndex(0);
+    QScrollBar *bar = zd.ui->pageScrollArea[0]->verticalScrollBar();
+    auto changedAtTop = [&] {
+        bar->setValue(0);
+        changedAndShown();
+    };
+    report("320 changed, then a scroll to the end: scroll",
+           measure(rounds / 5, changedAtTop, [&] { bar->setValue(bar->maximum()); }));
+    report("320 changed, then a scroll to the end: scroll + repaint", measure(rounds / 5, changedAtTop, [&] {
+               bar->setValue(bar->maximum());
+               app.processEvents();
+           }));
+    bar->setValue(0);
+
     report("every property set each time: refresh",
            measure(rounds / 5, settle, [&] { refreshUnguarded(zd); }));
     report("every property set each time: refresh + repaint", measure(rounds / 5, settle, [&] {
