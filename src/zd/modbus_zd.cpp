@@ -4,6 +4,8 @@
 #include "link/widget_updates.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -53,6 +55,18 @@ ModbusZD::ModbusZD(Ui_ZD *form)
 
     connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusZD::connecting_btn);
     setup_buttons();
+    // Both run before the page paints: the tab widget has just shown the new
+    // page, the scroll area has just moved its contents.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int k) { applyLooks(k, false); });
+    for (int k = 0; k < M; ++k) {
+        for (QScrollBar *bar : {ui->pageScrollArea[k]->verticalScrollBar(),
+                                ui->pageScrollArea[k]->horizontalScrollBar()}) {
+            connect(bar, &QScrollBar::valueChanged, this, [this, k] {
+                if (k == ui->tabWidget->currentIndex())
+                    applyLooks(k, false);
+            });
+        }
+    }
 }
 
 void ModbusZD::setup_buttons()
@@ -130,12 +144,11 @@ void ModbusZD::IsConnected()
 }
 
 void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor,
-                         bool transparent, bool on)
+                         bool transparent)
 {
-    // Every setter below costs a re-polish, a relayout or a repaint even when
-    // nothing changes, and this runs for 320 widgets every 100 ms.
+    // Every setter below costs a relayout or a repaint even when nothing
+    // changes, and this runs for 320 widgets every 100 ms.
     if (!shown) {
-        setStyleIfChanged(button, QString());
         if (!button->isHidden())
             button->hide();
         return;
@@ -146,11 +159,30 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
         button->setCursor(cursor);
     if (button->testAttribute(Qt::WA_TransparentForMouseEvents) != transparent)
         button->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
-    static const QString onSheet = QString::fromLatin1(onStyle);
-    static const QString offSheet = QString::fromLatin1(offStyle);
-    setStyleIfChanged(button, on ? onSheet : offSheet);
     if (button->isHidden())
         button->show();
+}
+
+void ModbusZD::applyLooks(int k, bool inViewOnly)
+{
+    if (k < 0 || k >= M)
+        return;
+    const QWidget *contents = ui->pageScrollContents[k];
+    const QRect view(-contents->pos(), ui->pageScrollArea[k]->viewport()->size());
+    static const QString onSheet = QString::fromLatin1(onStyle);
+    static const QString offSheet = QString::fromLatin1(offStyle);
+    static const QString plainSheet;
+    auto sheet = [](Look look) -> const QString & {
+        return look == Look::On ? onSheet : look == Look::Off ? offSheet : plainSheet;
+    };
+    for (int p = 0; p < P; ++p) {
+        QPushButton *output = ui->outputButton[k][p];
+        if (!inViewOnly || output->geometry().intersects(view))
+            setStyleIfChanged(output, sheet(looks[k][p]));
+        QPushButton *input = ui->inputButton[k][p];
+        if (!inViewOnly || input->geometry().intersects(view))
+            setStyleIfChanged(input, sheet(looks[k][P + p]));
+    }
 }
 
 void ModbusZD::updateZDButtons(bool state)
@@ -167,17 +199,32 @@ void ModbusZD::updateZDButtons(bool state)
         }
         return;
     }
+    const int shownModule = ui->tabWidget->currentIndex();
     for (int k = 0; k < M; ++k) {
         // A count above 32 shows all 32 points of its kind.
         const int outputs = std::min(inputRegisters[k] >> 8, P);
         const int inputs = std::min(inputRegisters[k] & 0xFF, P);
         for (int p = 0; p < P; ++p) {
-            const bool on = (holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1;
-            showPoint(ui->outputButton[k][p], p < outputs, pointText('Y', p), Qt::PointingHandCursor, false, on);
+            const bool outputOn = (holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1;
+            const bool inputOn = (holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1;
+            looks[k][p] = p >= outputs ? Look::Plain : outputOn ? Look::On : Look::Off;
+            looks[k][P + p] = p >= inputs ? Look::Plain : inputOn ? Look::On : Look::Off;
         }
-        for (int p = 0; p < P; ++p) {
-            const bool on = (holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1;
-            showPoint(ui->inputButton[k][p], p < inputs, pointText('X', p), Qt::ArrowCursor, true, on);
+        if (k == shownModule) {
+            // Which points lie in the view can be told from their places only
+            // on a page on screen whose grid stays as it is: a point that
+            // appears or vanishes now moves others, perhaps into the view.
+            bool moves = false;
+            for (int p = 0; p < P; ++p) {
+                moves = moves || ui->outputButton[k][p]->isHidden() == (p < outputs) ||
+                        ui->inputButton[k][p]->isHidden() == (p < inputs);
+            }
+            // Sheets first: a point about to appear is re-polished while hidden.
+            applyLooks(k, !moves && ui->pageScrollContents[k]->isVisible());
         }
+        for (int p = 0; p < P; ++p)
+            showPoint(ui->outputButton[k][p], p < outputs, pointText('Y', p), Qt::PointingHandCursor, false);
+        for (int p = 0; p < P; ++p)
+            showPoint(ui->inputButton[k][p], p < inputs, pointText('X', p), Qt::ArrowCursor, true);
     }
 }

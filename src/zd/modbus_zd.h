@@ -20,6 +20,14 @@ class QPushButton;
 //   input   0-4    count word of module m at m-1: outputs in the high byte,
 //                  inputs in the low byte
 // Bit k of a word is point k (or 16 + k in the second word); 1 = on.
+//
+// A point's on and off looks are its own style sheet. Setting one re-polishes
+// the button, by far the dearest step of the refresh, so a refresh sets the
+// sheets only of the points that can be seen: those of the current tab inside
+// its scrolled view. The others get theirs as they come into view (their tab
+// becomes current, their page scrolls, or points that appear or vanish move
+// them), always before the page paints. Texts, cursors and which points are
+// shown follow every refresh on all 320.
 class ModbusZD : public QObject {
 public:
     static constexpr int holdingCount = 20;
@@ -58,6 +66,14 @@ public:
     bool outputsRead = false;
 
 private:
-    void showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor, bool transparent,
-                   bool on);
+    // The style sheet a point is to carry by the last connected refresh.
+    enum class Look : quint8 { Plain, On, Off };
+    // Per module: outputs at 0-31, inputs at 32-63. Plain everywhere until the
+    // first connected refresh, as the form builds the points.
+    std::array<std::array<Look, 2 * Ui_ZD::pointCount>, Ui_ZD::moduleCount> looks{};
+
+    void showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor, bool transparent);
+    // Sets the sheets of module k's points, all of them or only those that
+    // lie in the page's scrolled view.
+    void applyLooks(int k, bool inViewOnly);
 };

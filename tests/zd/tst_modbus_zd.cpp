@@ -8,8 +8,11 @@
 #include "support/stdout_capture.h"
 
 #include <QComboBox>
+#include <QCommandLinkButton>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -89,6 +92,14 @@ int shownCount(const Ui_ZD &form)
     return n;
 }
 
+// Runs the events a change leaves behind: points that appear or vanish take a
+// pass for the grid and another for the scroll area that holds it.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+}
+
 // Counts the events that a style sheet, cursor or visibility change sends to
 // the point widgets.
 class ChangeCounter : public QObject {
@@ -103,11 +114,12 @@ public:
         }
     }
     int style = 0, cursor = 0, visibility = 0;
-    QSet<QString> touched;
+    QSet<QString> touched, restyled;
     void reset()
     {
         style = cursor = visibility = 0;
         touched.clear();
+        restyled.clear();
     }
 
 protected:
@@ -116,6 +128,7 @@ protected:
         switch (event->type()) {
         case QEvent::StyleChange:
             ++style;
+            restyled.insert(watched->objectName());
             break;
         case QEvent::CursorChange:
             ++cursor;
@@ -275,6 +288,8 @@ private slots:
             c.setHolding(0, 0xFFFF);   // module 1, not shown
         };
         z.connectAndPoll();
+        // Right as the tab becomes current, before any event runs.
+        z.form.tabWidget->setCurrentIndex(1);
 
         const QSet<int> outputsOn{1, 18, 32};
         const QSet<int> inputsOn{3, 17};
@@ -331,7 +346,9 @@ private slots:
 
     // The refresh runs over 320 widgets every 100 ms: a refresh with nothing
     // new re-polishes, re-cursors, shows or hides nothing; one changed bit
-    // touches one widget.
+    // touches one widget. Style sheets, the dearest of these, go to the module
+    // on the current tab; another module gets its own when its tab becomes
+    // current.
     void refreshTouchesOnlyWhatChanged()
     {
         Zd z;
@@ -344,10 +361,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&z.window));
         ChangeCounter counter(z.form);
         z.connectAndPoll();
-        QVERIFY(counter.style >= 320);  // the counter sees the first paint-over
         QVERIFY(counter.cursor >= 320);
         QVERIFY(counter.visibility >= 320);
+        QVERIFY(!counter.restyled.isEmpty());
+        for (const QString &name : qAsConst(counter.restyled))
+            QVERIFY2(name.mid(1).startsWith(QLatin1String("1_")), qPrintable(name));
 
+        z.form.tabWidget->setCurrentIndex(2);
+        QCOMPARE(z.out(3, 5)->styleSheet(), onStyle);
+        z.form.tabWidget->setCurrentIndex(0);
         counter.reset();
         z.refresh();
         z.poll();
@@ -359,14 +381,169 @@ private slots:
         z.client()->setHolding(4, 0x00F1);  // module 3: Y0 on
         z.poll();
         z.refresh();
+        QCOMPARE(counter.style, 0);
+        QCOMPARE(z.out(3, 1)->styleSheet(), offStyle);
+        z.form.tabWidget->setCurrentIndex(2);
         QCOMPARE(counter.touched, QSet<QString>{QStringLiteral("O3_1")});
         QCOMPARE(counter.style, 1);
+        QCOMPARE(z.out(3, 1)->styleSheet(), onStyle);
+
+        z.client()->setHolding(4, 0x00F0);  // and off again, now on the current tab
+        z.poll();
+        z.refresh();
+        QCOMPARE(counter.style, 2);
+        QCOMPARE(z.out(3, 1)->styleSheet(), offStyle);
 
         // Disconnected: hidden once, then left alone.
         z.click14();
         counter.reset();
         z.refresh();
         QCOMPARE(counter.style + counter.cursor + counter.visibility, 0);
+    }
+
+    // A point below the scrolled view keeps its sheet through a refresh that
+    // changes it; the scroll that brings it into view brings its sheet.
+    void pointsBelowTheViewWaitForTheScroll()
+    {
+        Zd z;
+        z.factory.prepare = [](FakeClient &c) { c.setInput(0, 0x2020); };
+        z.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&z.window));
+        z.connectAndPoll();
+        settle();
+        QPushButton *y0 = z.out(1, 1);
+        QPushButton *x31 = z.in(1, 32);
+        QVERIFY(!y0->visibleRegion().isEmpty());
+        QVERIFY(x31->visibleRegion().isEmpty());
+        QCOMPARE(x31->styleSheet(), offStyle);
+
+        ChangeCounter counter(z.form);
+        z.client()->setHolding(0, 0x0001);   // Y0
+        z.client()->setHolding(11, 0x8000);  // X31
+        z.poll();
+        z.refresh();
+        QCOMPARE(counter.restyled, QSet<QString>{QStringLiteral("O1_1")});
+        QCOMPARE(y0->styleSheet(), onStyle);
+        QCOMPARE(x31->styleSheet(), offStyle);
+
+        QScrollBar *bar = z.form.pageScrollArea[0]->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(x31->styleSheet(), onStyle);
+        QCOMPARE(counter.restyled, (QSet<QString>{QStringLiteral("O1_1"), QStringLiteral("I1_32")}));
+    }
+
+    // What the operator sees must not depend on how the refresh gets there.
+    // After polls that changed points while they could not be seen (on a
+    // hidden tab, or below the scrolled view), every point that can be seen
+    // has its rule sheet the moment its tab becomes current or its page
+    // scrolls (before any event, so before the page can paint), and once
+    // settled the page is, pixel by pixel, the same page whose points got
+    // their sheets directly by the rule.
+    void look_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("then");  // "", "scroll" to the end, "shrink" the outputs to 8
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("enabled");
+        for (int k = 0; k < 5; ++k)
+            QTest::addRow("Module %d", k + 1) << k << "" << true << true;
+        QTest::newRow("Module 1 scrolled to the end") << 0 << "scroll" << true << true;
+        QTest::newRow("Module 3 scrolled to the end") << 2 << "scroll" << true << true;
+        QTest::newRow("Module 1, rows below move up") << 0 << "shrink" << true << true;
+        QTest::newRow("Module 2, page disabled") << 1 << "" << true << false;
+        QTest::newRow("disconnected") << 0 << "" << false << false;
+    }
+
+    void look()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, then);
+        QFETCH(bool, connected);
+        QFETCH(bool, enabled);
+
+        // Counts that leave rows of some pages empty, and two sets of states.
+        quint16 counts[5] = {0x2020, 0x1810, 0x2020, 0x0520, 0x2003};
+        auto before = [](int a) { return quint16(0xA5C3 ^ (a * 0x1111)); };
+        auto after = [](int a) { return quint16(0x3C5A + a * 0x0F0F); };
+        // The rule's sheet for a point by the second states, or none if hidden.
+        auto ruleSheet = [&](int k, int p, bool output) {
+            const int count = output ? counts[k] >> 8 : counts[k] & 0xFF;
+            const bool on = (after((output ? 0 : 10) + 2 * k + p / 16) >> (p % 16)) & 1;
+            return p < count ? (on ? onStyle : offStyle) : QString();
+        };
+        auto scrollToEnd = [](QScrollArea *area) {
+            QScrollBar *bar = area->verticalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+        };
+
+        Zd z;
+        z.factory.prepare = [&](FakeClient &c) {
+            for (int k = 0; k < 5; ++k)
+                c.setInput(k, counts[k]);
+            for (int a = 0; a < 20; ++a)
+                c.setHolding(a, before(a));
+        };
+        z.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&z.window));
+        z.connectAndPoll();
+        settle();
+        for (int a = 0; a < 20; ++a)
+            z.client()->setHolding(a, after(a));
+        z.poll();
+        z.refresh();
+        settle();
+        if (then == QLatin1String("shrink")) {
+            counts[tab] = quint16(0x0800 | (counts[tab] & 0xFF));
+            z.client()->setInput(tab, counts[tab]);
+            z.poll();
+            z.refresh();
+        }
+        z.form.tabWidget->setCurrentIndex(tab);
+        if (then == QLatin1String("scroll"))
+            scrollToEnd(z.form.pageScrollArea[tab]);
+        for (int p = 0; p < 32; ++p) {
+            for (const bool output : {true, false}) {
+                QPushButton *b = (output ? z.form.outputButton : z.form.inputButton)[tab][p];
+                if (!b->visibleRegion().isEmpty())
+                    QCOMPARE(b->styleSheet(), ruleSheet(tab, p, output));
+            }
+        }
+        if (!connected)
+            z.click14();
+        z.form.tabWidget->setEnabled(enabled);
+        // Keyboard focus stays off the page in both windows.
+        z.form.commandLinkButton->setFocus();
+        settle();
+        const QImage seen = z.form.tabWidget->grab().toImage();
+
+        QMainWindow window;
+        Ui_ZD plain;
+        plain.setupUi(&window);
+        for (int k = 0; k < 5; ++k) {
+            for (int p = 0; p < 32; ++p) {
+                for (const bool output : {true, false}) {
+                    QPushButton *b = (output ? plain.outputButton : plain.inputButton)[k][p];
+                    const QString sheet = connected ? ruleSheet(k, p, output) : QString();
+                    b->setStyleSheet(sheet);
+                    b->setVisible(!sheet.isEmpty());
+                }
+            }
+        }
+        plain.tabWidget->setCurrentIndex(tab);
+        plain.tabWidget->setEnabled(enabled);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        plain.commandLinkButton->setFocus();
+        settle();
+        if (then == QLatin1String("scroll")) {
+            scrollToEnd(plain.pageScrollArea[tab]);
+            settle();
+        }
+        const QImage expected = plain.tabWidget->grab().toImage();
+
+        QCOMPARE(seen.size(), expected.size());
+        QVERIFY(seen == expected);
     }
 
     void click_data()
@@ -405,6 +582,7 @@ private slots:
         const quint16 value = quint16(write.section(' ', 3).toUInt());
         QCOMPARE(z.zd->holdingRegisters[address], value);
         z.refresh();
+        z.form.tabWidget->setCurrentIndex(name.mid(1).section('_', 0, 0).toInt() - 1);
         // The flipped bit shows at once; the next poll has the last word.
         const int d = name.section('_', 1).toInt();
         const bool on = (value >> ((d - 1) % 16)) & 1;
