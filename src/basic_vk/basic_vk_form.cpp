@@ -89,7 +89,7 @@ void Ui_VK_TJX::setupUi(QMainWindow *window)
 {
     centralwidget = beginWindow(window, context);
 
-    setupLinkRow(centralwidget, QPoint(10, 10), VOK_LINK_ROW_REFS);
+    setupLinkRow(centralwidget, QPoint(10, 10), *this);
 
     pushButton_13 = make<QPushButton>(centralwidget, "pushButton_13");
     pushButton_13->setGeometry(740, 10, 201, 61);
@@ -203,7 +203,7 @@ void Ui_VK_TJX::setupChannelPage(int c)
 void Ui_VK_TJX::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(tr("VK_TJX"));
-    retranslateLinkRow(context, "Baud rate", VOK_LINK_ROW_REFS);
+    retranslateLinkRow(context, "Baud rate", *this);
     pushButton_13->setText(tr("Emergency stop"));
 
     static const char *const channelTitles[C] = {"Channel 1", "Channel 2", "Channel 3", "Channel 4"};

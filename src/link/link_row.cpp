@@ -43,9 +43,8 @@ QComboBox *addRowCombo(QWidget *parent, QHBoxLayout *row, const char *name, int 
     return combo;
 }
 
-void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &r)
+void setupLinkRow(QWidget *centralwidget, QPoint at, LinkRowForm &r)
 {
-
     r.scrollArea_2 = make<QScrollArea>(centralwidget, "scrollArea_2");
     r.scrollArea_2->setGeometry(at.x(), at.y(), 681, 61);
     r.scrollArea_2->setWidgetResizable(true);
@@ -80,21 +79,14 @@ void setupLinkRow(QWidget *centralwidget, QPoint at, const LinkRowRefs &r)
     r.scrollArea_2->setWidget(r.scrollAreaWidgetContents_2);
 }
 
-void retranslateLinkTexts(const char *context, const char *baudLabel, QLabel *label_3, QLabel *label,
-                          QComboBox *comboBox, QLabel *label_2, QComboBox *comboBox_2, QPushButton *pushButton_14)
+void retranslateLinkRow(const char *context, const char *baudLabel, const LinkRowWidgets &r)
 {
-    label_3->setText(QCoreApplication::translate(context, "Port"));
-    label->setText(QCoreApplication::translate(context, baudLabel));
+    r.label_3->setText(QCoreApplication::translate(context, "Port"));
+    r.label->setText(QCoreApplication::translate(context, baudLabel));
     for (int i = 0; i < baudRateCount; ++i)
-        comboBox->setItemText(i, QCoreApplication::translate(context, baudRates[i]));
-    label_2->setText(QCoreApplication::translate(context, "Slave ID"));
+        r.comboBox->setItemText(i, QCoreApplication::translate(context, baudRates[i]));
+    r.label_2->setText(QCoreApplication::translate(context, "Slave ID"));
     for (int i = 0; i < slaveIdCount; ++i)
-        comboBox_2->setItemText(i, QCoreApplication::translate(context, slaveIds[i]));
-    pushButton_14->setText(QCoreApplication::translate(context, "Disconnected"));
-}
-
-void retranslateLinkRow(const char *context, const char *baudLabel, const LinkRowRefs &r)
-{
-    retranslateLinkTexts(context, baudLabel, r.label_3, r.label, r.comboBox, r.label_2, r.comboBox_2,
-                         r.pushButton_14);
+        r.comboBox_2->setItemText(i, QCoreApplication::translate(context, slaveIds[i]));
+    r.pushButton_14->setText(QCoreApplication::translate(context, "Disconnected"));
 }

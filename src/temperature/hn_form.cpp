@@ -21,7 +21,7 @@ temperature_form::GroupRefs Ui_HN_TJ::groupRefs()
 void Ui_HN_TJ::setupUi(QMainWindow *window)
 {
     centralwidget = beginWindow(window, kContext);
-    setupLinkRow(centralwidget, QPoint(140, 10), VOK_LINK_ROW_REFS);
+    setupLinkRow(centralwidget, QPoint(140, 10), *this);
     commandLinkButton = makeHelpLink(centralwidget);
     temperature_form::setupGroup(centralwidget, QRect(130, 30, 491, 41), groupRefs(), nullptr);
     finishWindow(window, centralwidget, menubar, statusbar);
@@ -33,6 +33,6 @@ void Ui_HN_TJ::setupUi(QMainWindow *window)
 void Ui_HN_TJ::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(QCoreApplication::translate(kContext, "VOK Soft (HN)"));
-    retranslateLinkRow(kContext, "Baudrate", VOK_LINK_ROW_REFS);
+    retranslateLinkRow(kContext, "Baudrate", *this);
     temperature_form::retranslateGroup(kContext, commandLinkButton, groupRefs(), nullptr);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "link/link_row.h"
 #include "temperature/temperature_group.h"
 
-class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
 
 // The HN window: the serial link row, four channel boxes "CH1".."CH4" with one
 // display each, and the "Help" link. It builds and names widgets only; ModbusHN
 // gives them their behaviour.
-class Ui_HN_TJ {
+class Ui_HN_TJ : public LinkRowForm {
 public:
     static constexpr int channelCount = temperature_form::channelCount;
     template <typename T>
@@ -26,18 +23,7 @@ public:
 
     QWidget *centralwidget = nullptr;
 
-    // Serial link row
-    QScrollArea *scrollArea_2 = nullptr;
-    QWidget *scrollAreaWidgetContents_2 = nullptr;
-    QWidget *horizontalLayoutWidget = nullptr;
-    QHBoxLayout *horizontalLayout = nullptr;
-    QLabel *label_3 = nullptr;
-    QComboBox *comboBox_3 = nullptr;
-    QLabel *label = nullptr;
-    QComboBox *comboBox = nullptr;
-    QLabel *label_2 = nullptr;
-    QComboBox *comboBox_2 = nullptr;
-    QPushButton *pushButton_14 = nullptr;
+    // The serial link row: LinkRowForm's members.
 
     QCommandLinkButton *commandLinkButton = nullptr;
 

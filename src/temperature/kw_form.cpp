@@ -31,7 +31,7 @@ temperature_form::GroupRefs Ui_KW_TJ::groupRefs()
 void Ui_KW_TJ::setupUi(QMainWindow *window)
 {
     centralwidget = beginWindow(window, kContext);
-    setupLinkRow(centralwidget, QPoint(140, 10), VOK_LINK_ROW_REFS);
+    setupLinkRow(centralwidget, QPoint(140, 10), *this);
     commandLinkButton = makeHelpLink(centralwidget);
     temperature_form::setupGroup(
         centralwidget, QRect(320, 30, 331, 41), groupRefs(), [this](int c, QGroupBox *box) {
@@ -58,7 +58,7 @@ void Ui_KW_TJ::setupUi(QMainWindow *window)
 void Ui_KW_TJ::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(QCoreApplication::translate(kContext, "VOK Soft (KW)"));
-    retranslateLinkRow(kContext, "Baudrate", VOK_LINK_ROW_REFS);
+    retranslateLinkRow(kContext, "Baudrate", *this);
     temperature_form::retranslateGroup(kContext, commandLinkButton, groupRefs(), [this](int c) {
         typeLabel[c]->setText(QCoreApplication::translate(kContext, "Type:"));
         for (int i = 0; i < typeCount; ++i)

@@ -444,7 +444,7 @@ void Ui_VK_TJXp::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(tr("VOK Soft (VK)"));
 
-    retranslateLinkTexts(context, "Baud rate", label_3, label, comboBox, label_2, comboBox_2, pushButton_14);
+    retranslateLinkRow(context, "Baud rate", *this);
     pushButton_save->setText(tr("Save All"));
 
     for (int c = 0; c < C; ++c) {

@@ -68,7 +68,7 @@ void Ui_ZD::setupUi(QMainWindow *window)
 {
     centralwidget = beginWindow(window, context);
 
-    setupLinkRow(centralwidget, QPoint(10, 10), VOK_LINK_ROW_REFS);
+    setupLinkRow(centralwidget, QPoint(10, 10), *this);
 
     tabWidget = make<QTabWidget>(centralwidget, "tabWidget");
     tabWidget->setGeometry(10, 80, 961, 621);
@@ -128,7 +128,7 @@ void Ui_ZD::setupModulePage(int k)
 void Ui_ZD::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(tr("VK_TJX"));
-    retranslateLinkRow(context, "Baud rate", VOK_LINK_ROW_REFS);
+    retranslateLinkRow(context, "Baud rate", *this);
     for (int k = 0; k < M; ++k) {
         for (int p = 0; p < P; ++p) {
             outputButton[k][p]->setText(tr(QStringLiteral("Y%1").arg(p)));

@@ -14,7 +14,7 @@ PlaceholderForm::PlaceholderForm(const char *objectName, const char *windowTitle
 void PlaceholderForm::setupUi(QMainWindow *window)
 {
     centralwidget = beginWindow(window, name);
-    setupLinkRow(centralwidget, QPoint(10, 10), VOK_LINK_ROW_REFS);
+    setupLinkRow(centralwidget, QPoint(10, 10), *this);
     window->setCentralWidget(centralwidget);
     retranslateUi(window);
 }
@@ -22,7 +22,7 @@ void PlaceholderForm::setupUi(QMainWindow *window)
 void PlaceholderForm::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(QCoreApplication::translate(name, title));
-    retranslateLinkRow(name, "Baud rate", VOK_LINK_ROW_REFS);
+    retranslateLinkRow(name, "Baud rate", *this);
 }
 
 PlaceholderController::PlaceholderController(PlaceholderForm *form)
