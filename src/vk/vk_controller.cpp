@@ -53,18 +53,6 @@ std::function<void()> guarded(std::function<void()> handler)
     };
 }
 
-void setTextIfChanged(QPushButton *b, const QString &text)
-{
-    if (b->text() != text)
-        b->setText(text);
-}
-
-void setEnabledIfChanged(QWidget *w, bool on)
-{
-    if (w->testAttribute(Qt::WA_Disabled) == on)
-        w->setEnabled(on);
-}
-
 const QString &runningColour()
 {
     static const QString s = QStringLiteral("background-color: rgb(255, 255, 127);");

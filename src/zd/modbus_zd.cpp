@@ -138,8 +138,7 @@ void ModbusZD::LoopUpdatingRegisters()
 void ModbusZD::IsConnected()
 {
     const bool state = panel.IsConnected();
-    if (ui->tabWidget->isEnabled() != state)
-        ui->tabWidget->setEnabled(state);
+    setEnabledIfChanged(ui->tabWidget, state);
     updateZDButtons(state);
 }
 
@@ -153,8 +152,7 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
             button->hide();
         return;
     }
-    if (button->text() != text)
-        button->setText(text);
+    setTextIfChanged(button, text);
     if (!button->testAttribute(Qt::WA_SetCursor) || button->cursor().shape() != cursor)
         button->setCursor(cursor);
     if (button->testAttribute(Qt::WA_TransparentForMouseEvents) != transparent)
