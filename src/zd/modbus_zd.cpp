@@ -161,25 +161,36 @@ void ModbusZD::showPoint(QPushButton *button, bool shown, const QString &text, Q
         button->show();
 }
 
+int ModbusZD::shownPoints(int k, bool outputs) const
+{
+    // A count above 32 shows all 32 points of its kind.
+    return std::min(outputs ? inputRegisters[k] >> 8 : inputRegisters[k] & 0xFF, P);
+}
+
+const QString &ModbusZD::sheetOf(int k, int p, bool output) const
+{
+    static const QString onSheet = QString::fromLatin1(onStyle);
+    static const QString offSheet = QString::fromLatin1(offStyle);
+    static const QString plainSheet;
+    if (p >= shownPoints(k, output))
+        return plainSheet;
+    const int word = (output ? 0 : 10) + 2 * k + p / 16;
+    return (holdingRegisters[word] >> (p % 16)) & 1 ? onSheet : offSheet;
+}
+
 void ModbusZD::applyLooks(int k, bool inViewOnly)
 {
     if (k < 0 || k >= M)
         return;
     const QWidget *contents = ui->pageScrollContents[k];
     const QRect view(-contents->pos(), ui->pageScrollArea[k]->viewport()->size());
-    static const QString onSheet = QString::fromLatin1(onStyle);
-    static const QString offSheet = QString::fromLatin1(offStyle);
-    static const QString plainSheet;
-    auto sheet = [](Look look) -> const QString & {
-        return look == Look::On ? onSheet : look == Look::Off ? offSheet : plainSheet;
-    };
     for (int p = 0; p < P; ++p) {
         QPushButton *output = ui->outputButton[k][p];
         if (!inViewOnly || output->geometry().intersects(view))
-            setStyleIfChanged(output, sheet(looks[k][p]));
+            setStyleIfChanged(output, sheetOf(k, p, true));
         QPushButton *input = ui->inputButton[k][p];
         if (!inViewOnly || input->geometry().intersects(view))
-            setStyleIfChanged(input, sheet(looks[k][P + p]));
+            setStyleIfChanged(input, sheetOf(k, p, false));
     }
 }
 
@@ -199,15 +210,8 @@ void ModbusZD::updateZDButtons(bool state)
     }
     const int shownModule = ui->tabWidget->currentIndex();
     for (int k = 0; k < M; ++k) {
-        // A count above 32 shows all 32 points of its kind.
-        const int outputs = std::min(inputRegisters[k] >> 8, P);
-        const int inputs = std::min(inputRegisters[k] & 0xFF, P);
-        for (int p = 0; p < P; ++p) {
-            const bool outputOn = (holdingRegisters[2 * k + p / 16] >> (p % 16)) & 1;
-            const bool inputOn = (holdingRegisters[10 + 2 * k + p / 16] >> (p % 16)) & 1;
-            looks[k][p] = p >= outputs ? Look::Plain : outputOn ? Look::On : Look::Off;
-            looks[k][P + p] = p >= inputs ? Look::Plain : inputOn ? Look::On : Look::Off;
-        }
+        const int outputs = shownPoints(k, true);
+        const int inputs = shownPoints(k, false);
         if (k == shownModule) {
             // Which points lie in the view can be told from their places only
             // on a page on screen whose grid stays as it is: a point that

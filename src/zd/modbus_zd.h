@@ -66,13 +66,12 @@ public:
     bool outputsRead = false;
 
 private:
-    // The style sheet a point is to carry by the last connected refresh.
-    enum class Look : quint8 { Plain, On, Off };
-    // Per module: outputs at 0-31, inputs at 32-63. Plain everywhere until the
-    // first connected refresh, as the form builds the points.
-    std::array<std::array<Look, 2 * Ui_ZD::pointCount>, Ui_ZD::moduleCount> looks{};
-
     void showPoint(QPushButton *button, bool shown, const QString &text, Qt::CursorShape cursor, bool transparent);
+    // How many outputs or inputs of module k are shown, by its count word.
+    int shownPoints(int k, bool outputs) const;
+    // The sheet point p of module k carries by the registers: on, off, or
+    // none beyond the module's count.
+    const QString &sheetOf(int k, int p, bool output) const;
     // Sets the sheets of module k's points, all of them or only those that
     // lie in the page's scrolled view.
     void applyLooks(int k, bool inViewOnly);
