@@ -1,13 +1,13 @@
 #pragma once
 
-#include "link/link_row.h"
-
 #include <array>
 
+class QComboBox;
 class QCommandLinkButton;
 class QGroupBox;
 class QHBoxLayout;
 class QLCDNumber;
+class QLabel;
 class QMainWindow;
 class QMenuBar;
 class QPushButton;
@@ -27,7 +27,7 @@ class QWidget;
 // names follow no rule from one channel to the next, so they come from the
 // name table in basic_vk_form.cpp. Every widget carries its object name, so a
 // lookup by name on the window finds it as well.
-class Ui_VK_TJX : public LinkRowForm {
+class Ui_VK_TJX {
 public:
     static constexpr int channelCount = 4;
 
@@ -42,7 +42,18 @@ public:
     QMenuBar *menubar = nullptr;
     QStatusBar *statusbar = nullptr;
 
-    // The serial link row: LinkRowForm's members.
+    // Serial link row
+    QScrollArea *scrollArea_2 = nullptr;
+    QWidget *scrollAreaWidgetContents_2 = nullptr;
+    QWidget *horizontalLayoutWidget = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QLabel *label_3 = nullptr;
+    QComboBox *comboBox_3 = nullptr;
+    QLabel *label = nullptr;
+    QComboBox *comboBox = nullptr;
+    QLabel *label_2 = nullptr;
+    QComboBox *comboBox_2 = nullptr;
+    QPushButton *pushButton_14 = nullptr;
 
     QPushButton *pushButton_13 = nullptr;  // "Emergency stop"
     QTabWidget *tabWidget = nullptr;

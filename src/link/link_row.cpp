@@ -43,50 +43,54 @@ QComboBox *addRowCombo(QWidget *parent, QHBoxLayout *row, const char *name, int 
     return combo;
 }
 
-void setupLinkRow(QWidget *centralwidget, QPoint at, LinkRowForm &r)
+void buildLinkRow(QWidget *centralwidget, QPoint at, QScrollArea *&scrollArea_2,
+                  QWidget *&scrollAreaWidgetContents_2, QWidget *&horizontalLayoutWidget,
+                  QHBoxLayout *&horizontalLayout, QLabel *&label_3, QComboBox *&comboBox_3, QLabel *&label,
+                  QComboBox *&comboBox, QLabel *&label_2, QComboBox *&comboBox_2, QPushButton *&pushButton_14)
 {
-    r.scrollArea_2 = make<QScrollArea>(centralwidget, "scrollArea_2");
-    r.scrollArea_2->setGeometry(at.x(), at.y(), 681, 61);
-    r.scrollArea_2->setWidgetResizable(true);
-    r.scrollAreaWidgetContents_2 = make<QWidget>(nullptr, "scrollAreaWidgetContents_2");
-    r.scrollAreaWidgetContents_2->setGeometry(0, 0, 679, 59);
-    r.horizontalLayoutWidget = make<QWidget>(r.scrollAreaWidgetContents_2, "horizontalLayoutWidget");
-    r.horizontalLayoutWidget->setGeometry(12, 10, 661, 42);
-    r.horizontalLayout = new QHBoxLayout(r.horizontalLayoutWidget);
-    r.horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    r.horizontalLayout->setSizeConstraint(QLayout::SetDefaultConstraint);
-    r.horizontalLayout->setContentsMargins(10, 0, 10, 0);
-    r.horizontalLayout->setSpacing(10);
+    scrollArea_2 = make<QScrollArea>(centralwidget, "scrollArea_2");
+    scrollArea_2->setGeometry(at.x(), at.y(), 681, 61);
+    scrollArea_2->setWidgetResizable(true);
+    scrollAreaWidgetContents_2 = make<QWidget>(nullptr, "scrollAreaWidgetContents_2");
+    scrollAreaWidgetContents_2->setGeometry(0, 0, 679, 59);
+    horizontalLayoutWidget = make<QWidget>(scrollAreaWidgetContents_2, "horizontalLayoutWidget");
+    horizontalLayoutWidget->setGeometry(12, 10, 661, 42);
+    horizontalLayout = new QHBoxLayout(horizontalLayoutWidget);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    horizontalLayout->setContentsMargins(10, 0, 10, 0);
+    horizontalLayout->setSpacing(10);
 
-    QWidget *parent = r.horizontalLayoutWidget;
-    r.label_3 = addRowLabel(parent, r.horizontalLayout, "label_3");
-    r.comboBox_3 = addRowCombo(parent, r.horizontalLayout, "comboBox_3", 0);
-    r.label = addRowLabel(parent, r.horizontalLayout, "label");
-    r.comboBox = addRowCombo(parent, r.horizontalLayout, "comboBox", baudRateCount);
-    r.label_2 = addRowLabel(parent, r.horizontalLayout, "label_2");
-    r.comboBox_2 = addRowCombo(parent, r.horizontalLayout, "comboBox_2", slaveIdCount);
+    QWidget *parent = horizontalLayoutWidget;
+    label_3 = addRowLabel(parent, horizontalLayout, "label_3");
+    comboBox_3 = addRowCombo(parent, horizontalLayout, "comboBox_3", 0);
+    label = addRowLabel(parent, horizontalLayout, "label");
+    comboBox = addRowCombo(parent, horizontalLayout, "comboBox", baudRateCount);
+    label_2 = addRowLabel(parent, horizontalLayout, "label_2");
+    comboBox_2 = addRowCombo(parent, horizontalLayout, "comboBox_2", slaveIdCount);
 
-    r.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    r.horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    r.pushButton_14 = make<QPushButton>(r.horizontalLayoutWidget, "pushButton_14");
-    r.pushButton_14->setMinimumSize(150, 40);
-    r.pushButton_14->setFont(pointSize(12));
-    r.pushButton_14->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
-    r.horizontalLayout->addWidget(r.pushButton_14);
+    pushButton_14 = make<QPushButton>(horizontalLayoutWidget, "pushButton_14");
+    pushButton_14->setMinimumSize(150, 40);
+    pushButton_14->setFont(pointSize(12));
+    pushButton_14->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
+    horizontalLayout->addWidget(pushButton_14);
 
-    r.horizontalLayout->setStretch(0, 2);
-    r.scrollArea_2->setWidget(r.scrollAreaWidgetContents_2);
+    horizontalLayout->setStretch(0, 2);
+    scrollArea_2->setWidget(scrollAreaWidgetContents_2);
 }
 
-void retranslateLinkRow(const char *context, const char *baudLabel, const LinkRowWidgets &r)
+void retranslateLinkTexts(const char *context, const char *baudLabel, QLabel *label_3, QLabel *label,
+                          QComboBox *comboBox, QLabel *label_2, QComboBox *comboBox_2, QPushButton *pushButton_14)
 {
-    r.label_3->setText(QCoreApplication::translate(context, "Port"));
-    r.label->setText(QCoreApplication::translate(context, baudLabel));
+    label_3->setText(QCoreApplication::translate(context, "Port"));
+    label->setText(QCoreApplication::translate(context, baudLabel));
     for (int i = 0; i < baudRateCount; ++i)
-        r.comboBox->setItemText(i, QCoreApplication::translate(context, baudRates[i]));
-    r.label_2->setText(QCoreApplication::translate(context, "Slave ID"));
+        comboBox->setItemText(i, QCoreApplication::translate(context, baudRates[i]));
+    label_2->setText(QCoreApplication::translate(context, "Slave ID"));
     for (int i = 0; i < slaveIdCount; ++i)
-        r.comboBox_2->setItemText(i, QCoreApplication::translate(context, slaveIds[i]));
-    r.pushButton_14->setText(QCoreApplication::translate(context, "Disconnected"));
+        comboBox_2->setItemText(i, QCoreApplication::translate(context, slaveIds[i]));
+    pushButton_14->setText(QCoreApplication::translate(context, "Disconnected"));
 }

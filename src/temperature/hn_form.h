@@ -1,13 +1,16 @@
 #pragma once
 
-#include "link/link_row.h"
 #include "temperature/temperature_group.h"
 
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 
 // The HN window: the serial link row, four channel boxes "CH1".."CH4" with one
 // display each, and the "Help" link. It builds and names widgets only; ModbusHN
 // gives them their behaviour.
-class Ui_HN_TJ : public LinkRowForm {
+class Ui_HN_TJ {
 public:
     static constexpr int channelCount = temperature_form::channelCount;
     template <typename T>
@@ -23,7 +26,18 @@ public:
 
     QWidget *centralwidget = nullptr;
 
-    // The serial link row: LinkRowForm's members.
+    // Serial link row
+    QScrollArea *scrollArea_2 = nullptr;
+    QWidget *scrollAreaWidgetContents_2 = nullptr;
+    QWidget *horizontalLayoutWidget = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QLabel *label_3 = nullptr;
+    QComboBox *comboBox_3 = nullptr;
+    QLabel *label = nullptr;
+    QComboBox *comboBox = nullptr;
+    QLabel *label_2 = nullptr;
+    QComboBox *comboBox_2 = nullptr;
+    QPushButton *pushButton_14 = nullptr;
 
     QCommandLinkButton *commandLinkButton = nullptr;
 

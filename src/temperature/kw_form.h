@@ -1,16 +1,17 @@
 #pragma once
 
-#include "link/link_row.h"
 #include "temperature/temperature_group.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 
 // The KW window: the HN window's layout with the displays further right and,
 // in each channel box, a "Type:" label and a thermocouple type selector whose
 // item i stands for type code i + 1 ("K" = 1 .. "B" = 8). It builds and names
 // widgets only; ModbusKW gives them their behaviour.
-class Ui_KW_TJ : public LinkRowForm {
+class Ui_KW_TJ {
 public:
     static constexpr int channelCount = temperature_form::channelCount;
     static constexpr int typeCount = 8;
@@ -27,7 +28,18 @@ public:
 
     QWidget *centralwidget = nullptr;
 
-    // The serial link row: LinkRowForm's members.
+    // Serial link row
+    QScrollArea *scrollArea_2 = nullptr;
+    QWidget *scrollAreaWidgetContents_2 = nullptr;
+    QWidget *horizontalLayoutWidget = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QLabel *label_3 = nullptr;
+    QComboBox *comboBox_3 = nullptr;
+    QLabel *label = nullptr;
+    QComboBox *comboBox = nullptr;
+    QLabel *label_2 = nullptr;
+    QComboBox *comboBox_2 = nullptr;
+    QPushButton *pushButton_14 = nullptr;
 
     QCommandLinkButton *commandLinkButton = nullptr;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "link/link_row.h"
-
 #include <QtGlobal>
 
 #include <array>
@@ -11,6 +9,7 @@ class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLCDNumber;
+class QLabel;
 class QMainWindow;
 class QMenuBar;
 class QPushButton;
@@ -36,7 +35,7 @@ void displayWhole(QLCDNumber *display, qint64 value);
 // in _<c + 1>; per-digital-input widgets are arrays indexed by input index d
 // (0..7), names ending in _DI_<d + 1>. Every widget carries its object name, so
 // a lookup by name on the window finds it as well.
-class Ui_VK_TJXp : public LinkRowWidgets {
+class Ui_VK_TJXp {
 public:
     static constexpr int channelCount = 4;
     static constexpr int digitalInputCount = 8;
@@ -66,7 +65,13 @@ public:
     QWidget *scrollAreaWidgetContents_2 = nullptr;
     QGridLayout *gridLayout_linkRow = nullptr;
     QHBoxLayout *horizontalLayout = nullptr;
-    // label_3 .. pushButton_14: LinkRowWidgets' members.
+    QLabel *label_3 = nullptr;
+    QComboBox *comboBox_3 = nullptr;
+    QLabel *label = nullptr;
+    QComboBox *comboBox = nullptr;
+    QLabel *label_2 = nullptr;
+    QComboBox *comboBox_2 = nullptr;
+    QPushButton *pushButton_14 = nullptr;
     QPushButton *pushButton_save = nullptr;
 
     QTabWidget *tabWidget = nullptr;

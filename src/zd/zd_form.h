@@ -1,11 +1,12 @@
 #pragma once
 
-#include "link/link_row.h"
-
 #include <array>
 
+class QComboBox;
 class QCommandLinkButton;
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QMainWindow;
 class QMenuBar;
 class QPushButton;
@@ -23,7 +24,7 @@ class QWidget;
 // arrays by k and point index p = d - 1: outputButton[k][p] is O<k + 1>_<p + 1>
 // and shows "Y<p>", inputButton[k][p] is I<k + 1>_<p + 1> and shows "X<p>".
 // Every widget carries its object name, so a lookup by name finds it as well.
-class Ui_ZD : public LinkRowForm {
+class Ui_ZD {
 public:
     static constexpr int moduleCount = 5;
     static constexpr int pointCount = 32;  // outputs, and inputs, per module
@@ -48,7 +49,18 @@ public:
     QStatusBar *statusbar = nullptr;
     QCommandLinkButton *commandLinkButton = nullptr;
 
-    // The serial link row: LinkRowForm's members.
+    // Serial link row
+    QScrollArea *scrollArea_2 = nullptr;
+    QWidget *scrollAreaWidgetContents_2 = nullptr;
+    QWidget *horizontalLayoutWidget = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QLabel *label_3 = nullptr;
+    QComboBox *comboBox_3 = nullptr;
+    QLabel *label = nullptr;
+    QComboBox *comboBox = nullptr;
+    QLabel *label_2 = nullptr;
+    QComboBox *comboBox_2 = nullptr;
+    QPushButton *pushButton_14 = nullptr;
 
     QTabWidget *tabWidget = nullptr;
 

@@ -10,13 +10,24 @@ class QMainWindow;
 
 // A bare module window: a title and the serial link row, for tests and
 // benchmarks of the link panel on its own.
-class PlaceholderForm : public LinkRowForm {
+class PlaceholderForm {
 public:
     PlaceholderForm(const char *objectName, const char *title);
     void setupUi(QMainWindow *window);
     void retranslateUi(QMainWindow *window);
 
     QWidget *centralwidget = nullptr;
+    QScrollArea *scrollArea_2 = nullptr;
+    QWidget *scrollAreaWidgetContents_2 = nullptr;
+    QWidget *horizontalLayoutWidget = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QLabel *label_3 = nullptr;
+    QComboBox *comboBox_3 = nullptr;
+    QLabel *label = nullptr;
+    QComboBox *comboBox = nullptr;
+    QLabel *label_2 = nullptr;
+    QComboBox *comboBox_2 = nullptr;
+    QPushButton *pushButton_14 = nullptr;
 
 private:
     const char *name;

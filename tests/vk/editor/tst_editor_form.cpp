@@ -575,7 +575,7 @@ private slots:
         QCOMPARE(active->geometry(), QRect(90, 0, 81, 41));
         QCOMPARE(active->font().weight(), int(QFont::Normal));
         QVERIFY(!active->font().bold());
-        QCOMPARE(active->font().pointSize(), 12); // from its field box
+        QCOMPARE(active->font().pointSize(), 12); // its own 12 pt font, set on the check box
         QCOMPARE(active->iconSize(), QSize(30, 30));
         QCOMPARE(active->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(ui.cwRadios[9]->geometry(), QRect(120, 10, 51, 16));
