@@ -1,6 +1,7 @@
 // The ZD controller against a recording fake client: title and timers, what the
-// refresh shows by counts and states, the output toggle, poll failures, and that
-// an output image from an earlier connection is never written back.
+// refresh shows by counts and states, the output toggle, poll failures, that
+// an output image from an earlier connection is never written back, and that
+// the window outlives its controller safely.
 #include "zd/modbus_zd.h"
 
 #include "link/port_list.h"
@@ -816,6 +817,38 @@ private slots:
         z.client()->setScript({});
         z.poll();
         QCOMPARE(z.zd->holdingRegisters[0], quint16(0));
+    }
+
+    // The launcher lets a controller go before its window: clicks, tab changes
+    // and scrolls on the window left behind must not reach the controller.
+    void windowOutlivesController()
+    {
+        Zd z;
+        z.factory.prepare = [](FakeClient &c) {
+            for (int k = 0; k < 5; ++k)
+                c.setInput(k, 0x2020);
+        };
+        z.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&z.window));
+        z.connectAndPoll();
+        settle();
+        z.client()->clearLog();
+        z.zd.reset();
+
+        StdoutCapture out;
+        z.out(1, 1)->click();
+        z.out(2, 18)->click();
+        z.form.tabWidget->setCurrentIndex(1);
+        settle();
+        QScrollBar *bar = z.form.pageScrollArea[1]->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        z.form.pushButton_14->click();
+        settle();
+        QVERIFY(z.client()->log().isEmpty());
+        QCOMPARE(z.factory.clients.size(), 1);
+        QVERIFY(out.lines().isEmpty());
+        QCOMPARE(z.form.pushButton_14->text(), QStringLiteral("Connected"));
     }
 };
 
