@@ -122,6 +122,14 @@ bool sameLook(QLCDNumber *display, const QString &text)
     return shown == expected;
 }
 
+// Whether anything still listens to the signal (found by breaking every
+// connection of it).
+template <typename Sender, typename Func>
+bool listened(Sender *sender, Func signal)
+{
+    return QObject::disconnect(sender, signal, nullptr, nullptr);
+}
+
 QStringList writesIn(const QStringList &log)
 {
     QStringList writes;
@@ -469,7 +477,8 @@ private slots:
 
         StdoutCapture out;
         rig->button()->click();
-        if (auto *kw = dynamic_cast<KwRig *>(rig.get())) {
+        auto *kw = dynamic_cast<KwRig *>(rig.get());
+        if (kw) {
             for (QComboBox *selector : kw->form.typeSelector) {
                 choose(selector, "B");
                 QCOMPARE(selector->currentText(), QString("B"));
@@ -480,6 +489,12 @@ private slots:
         QCOMPARE(factory.clients.size(), 1);
         QVERIFY(out.lines().isEmpty());
         QCOMPARE(rig->button()->text(), QString("Connected"));
+        // Nothing of the controller is left listening.
+        QVERIFY(!listened(rig->button(), &QPushButton::clicked));
+        if (kw) {
+            for (QComboBox *selector : kw->form.typeSelector)
+                QVERIFY(!listened(selector, QOverload<int>::of(&QComboBox::currentIndexChanged)));
+        }
     }
 
     void constructorNeedsItsWidgets()

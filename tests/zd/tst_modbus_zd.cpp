@@ -93,6 +93,14 @@ int shownCount(const Ui_ZD &form)
     return n;
 }
 
+// Whether anything still listens to the signal (found by breaking every
+// connection of it).
+template <typename Sender, typename Func>
+bool listened(Sender *sender, Func signal)
+{
+    return QObject::disconnect(sender, signal, nullptr, nullptr);
+}
+
 // Runs the events a change leaves behind: points that appear or vanish take a
 // pass for the grid and another for the scroll area that holds it.
 void settle()
@@ -849,6 +857,13 @@ private slots:
         QCOMPARE(z.factory.clients.size(), 1);
         QVERIFY(out.lines().isEmpty());
         QCOMPARE(z.form.pushButton_14->text(), QStringLiteral("Connected"));
+        // Nothing of the controller is left listening.
+        QVERIFY(!listened(z.form.pushButton_14, &QPushButton::clicked));
+        QVERIFY(!listened(z.form.tabWidget, &QTabWidget::currentChanged));
+        for (int k = 0; k < 5; ++k) {
+            for (int p = 0; p < 32; ++p)
+                QVERIFY(!listened(z.form.outputButton[k][p], &QPushButton::clicked));
+        }
     }
 };
 
