@@ -23,7 +23,7 @@ SerialLinkPanel::Widgets linkWidgets(const Ui_HN_TJ *ui)
 ModbusHN::ModbusHN(Ui_HN_TJ *form) : ui(form), panel(linkWidgets(form))
 {
     setupDisplays(ui->display);
-    startLoops(this);
+    startLoops(this, &context);
 }
 
 void ModbusHN::LoopUpdatingWidgets()

@@ -13,10 +13,13 @@
 // four temperatures and type codes (the codes go to the console only). Both
 // timers and every request run on the UI thread. A poll whose read fails in any
 // way drops the link; the displays keep the last values read.
-class ModbusHN : public QObject {
+class ModbusHN {
 public:
     // Throws std::runtime_error when the form lacks a widget it drives.
     explicit ModbusHN(Ui_HN_TJ *form);
+
+    ModbusHN(const ModbusHN &) = delete;
+    ModbusHN &operator=(const ModbusHN &) = delete;
 
     void LoopUpdatingWidgets();
     void LoopUpdatingRegisters();
@@ -36,4 +39,9 @@ public:
     std::array<int, temperature_poll::channelCount> holdingRegistersType{};
     QTimer timer;   // 100 ms, LoopUpdatingWidgets
     QTimer timer1;  // 300 ms, LoopUpdatingRegisters
+
+private:
+    // Receiver of every connection: declared last, so it goes first and no
+    // signal of the window, which outlives the controller, reaches it.
+    QObject context;
 };

@@ -33,10 +33,12 @@ ModbusKW::ModbusKW(Ui_KW_TJ *form) : ui(form), panel(linkWidgets(form))
     using Handler = void (ModbusKW::*)(int);
     const Handler handlers[channelCount] = {&ModbusKW::handle_combo_changed1, &ModbusKW::handle_combo_changed2,
                                             &ModbusKW::handle_combo_changed3, &ModbusKW::handle_combo_changed4};
-    for (int c = 0; c < channelCount; ++c)
-        connect(ui->typeSelector[c], QOverload<int>::of(&QComboBox::currentIndexChanged), this, handlers[c]);
+    for (int c = 0; c < channelCount; ++c) {
+        QObject::connect(ui->typeSelector[c], QOverload<int>::of(&QComboBox::currentIndexChanged), &context,
+                         [this, f = handlers[c]](int index) { (this->*f)(index); });
+    }
 
-    startLoops(this);
+    startLoops(this, &context);
 }
 
 void ModbusKW::LoopUpdatingWidgets()

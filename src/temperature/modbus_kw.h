@@ -14,10 +14,13 @@
 // selectors. Both timers and every request run on the UI thread. A poll whose
 // read fails in any way drops the link; the window keeps the last values read.
 // Only the operator's choice of another type writes to the module.
-class ModbusKW : public QObject {
+class ModbusKW {
 public:
     // Throws std::runtime_error when the form lacks a widget it drives.
     explicit ModbusKW(Ui_KW_TJ *form);
+
+    ModbusKW(const ModbusKW &) = delete;
+    ModbusKW &operator=(const ModbusKW &) = delete;
 
     void LoopUpdatingWidgets();
     void LoopUpdatingRegisters();
@@ -47,4 +50,8 @@ public:
 private:
     void writeType(int channel, int index);
     void showTypes();
+
+    // Receiver of every connection: declared last, so it goes first and no
+    // signal of the window, which outlives the controller, reaches it.
+    QObject context;
 };

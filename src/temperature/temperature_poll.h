@@ -52,14 +52,16 @@ void showTemperatures(const std::array<QLCDNumber *, channelCount> &displays,
 
 // Starts a controller's loops on the UI thread: `timer` refreshes the link row
 // every 100 ms, `timer1` polls every 300 ms; the link row's button connects.
+// Every connection is made on the context object the controller owns, so none
+// outlives it.
 template <typename Controller>
-void startLoops(Controller *c)
+void startLoops(Controller *c, QObject *context)
 {
-    QObject::connect(&c->timer, &QTimer::timeout, c, &Controller::LoopUpdatingWidgets);
+    QObject::connect(&c->timer, &QTimer::timeout, context, [c] { c->LoopUpdatingWidgets(); });
     c->timer.start(100);
-    QObject::connect(&c->timer1, &QTimer::timeout, c, &Controller::LoopUpdatingRegisters);
+    QObject::connect(&c->timer1, &QTimer::timeout, context, [c] { c->LoopUpdatingRegisters(); });
     c->timer1.start(300);
-    QObject::connect(c->ui->pushButton_14, &QPushButton::clicked, c, &Controller::connecting_btn);
+    QObject::connect(c->ui->pushButton_14, &QPushButton::clicked, context, [c] { c->connecting_btn(); });
 }
 
 }  // namespace temperature_poll

@@ -48,20 +48,20 @@ ModbusZD::ModbusZD(Ui_ZD *form)
 {
     ui->centralwidget->window()->setWindowTitle(QStringLiteral("ZD Module"));
 
-    connect(&timer, &QTimer::timeout, this, &ModbusZD::LoopUpdatingWidgets);
+    QObject::connect(&timer, &QTimer::timeout, &context, [this] { LoopUpdatingWidgets(); });
     timer.start(100);
-    connect(&timer2, &QTimer::timeout, this, &ModbusZD::LoopUpdatingRegisters);
+    QObject::connect(&timer2, &QTimer::timeout, &context, [this] { LoopUpdatingRegisters(); });
     timer2.start(300);
 
-    connect(ui->pushButton_14, &QPushButton::clicked, this, &ModbusZD::connecting_btn);
+    QObject::connect(ui->pushButton_14, &QPushButton::clicked, &context, [this] { connecting_btn(); });
     setup_buttons();
     // Both run before the page paints: the tab widget has just shown the new
     // page, the scroll area has just moved its contents.
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int k) { applyLooks(k, false); });
+    QObject::connect(ui->tabWidget, &QTabWidget::currentChanged, &context, [this](int k) { applyLooks(k, false); });
     for (int k = 0; k < M; ++k) {
         for (QScrollBar *bar : {ui->pageScrollArea[k]->verticalScrollBar(),
                                 ui->pageScrollArea[k]->horizontalScrollBar()}) {
-            connect(bar, &QScrollBar::valueChanged, this, [this, k] {
+            QObject::connect(bar, &QScrollBar::valueChanged, &context, [this, k] {
                 if (k == ui->tabWidget->currentIndex())
                     applyLooks(k, false);
             });
@@ -74,7 +74,8 @@ void ModbusZD::setup_buttons()
     for (int k = 0; k < M; ++k) {
         for (int p = 0; p < P; ++p) {
             const int bit = P * k + p;
-            connect(ui->outputButton[k][p], &QPushButton::clicked, this, [this, bit] { on_button_clicked(bit); });
+            QObject::connect(ui->outputButton[k][p], &QPushButton::clicked, &context,
+                             [this, bit] { on_button_clicked(bit); });
         }
     }
 }

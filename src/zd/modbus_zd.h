@@ -28,7 +28,7 @@ class QPushButton;
 // becomes current, their page scrolls, or points that appear or vanish move
 // them), always before the page paints. Texts, cursors and which points are
 // shown follow every refresh on all 320.
-class ModbusZD : public QObject {
+class ModbusZD {
 public:
     static constexpr int holdingCount = 20;
     static constexpr int countWords = Ui_ZD::moduleCount;
@@ -37,6 +37,9 @@ public:
     static const char *const offStyle;
 
     explicit ModbusZD(Ui_ZD *form);
+
+    ModbusZD(const ModbusZD &) = delete;
+    ModbusZD &operator=(const ModbusZD &) = delete;
 
     void setup_buttons();
     // bit_index = 32(m - 1) + (d - 1) of output O<m>_<d>.
@@ -75,4 +78,8 @@ private:
     // Sets the sheets of module k's points, all of them or only those that
     // lie in the page's scrolled view.
     void applyLooks(int k, bool inViewOnly);
+
+    // Receiver of every connection: declared last, so it goes first and no
+    // signal of the window, which outlives the controller, reaches it.
+    QObject context;
 };

@@ -1,6 +1,7 @@
 // ModbusKW and ModbusHN against a recording fake client: what a poll reads and
 // shows, the display text of a temperature word, how a failed read drops the
-// link, and when a KW type selector writes.
+// link, when a KW type selector writes, and that the window outlives its
+// controller safely.
 
 #include "link/port_list.h"
 #include "support/fake_client.h"
@@ -34,6 +35,7 @@ struct Rig {
     virtual QComboBox *slaveCombo() = 0;
     virtual QTimer &timer() = 0;
     virtual QTimer &timer1() = 0;
+    virtual void dropController() = 0;  // the window and form stay
 
     // Refresh, click the connect button, refresh: connected from here on.
     void connectLink()
@@ -69,6 +71,7 @@ struct RigOf : Rig {
     QComboBox *slaveCombo() override { return form.comboBox_2; }
     QTimer &timer() override { return controller->timer; }
     QTimer &timer1() override { return controller->timer1; }
+    void dropController() override { controller.reset(); }
 
     Form form;
     std::unique_ptr<Controller> controller;
@@ -117,6 +120,14 @@ bool sameLook(QLCDNumber *display, const QString &text)
     const QImage shown = display->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     return shown == expected;
+}
+
+// Whether anything still listens to the signal (found by breaking every
+// connection of it).
+template <typename Sender, typename Func>
+bool listened(Sender *sender, Func signal)
+{
+    return QObject::disconnect(sender, signal, nullptr, nullptr);
 }
 
 QStringList writesIn(const QStringList &log)
@@ -446,6 +457,44 @@ private slots:
         rig->button()->click();
         QTRY_COMPARE(rig->button()->text(), QString("Disconnected"));
         QCOMPARE(factory.last()->closeCount(), 1);
+    }
+
+    // The launcher lets a controller go before its window: a click, a type
+    // choice or a poll period on the window left behind must not reach the
+    // controller.
+    void windowOutlivesController_data() { kinds_data(); }
+    void windowOutlivesController()
+    {
+        QFETCH(QString, kind);
+        FakeClientFactory factory;
+        factory.prepare = [](FakeClient &c) { loadModule(c, {253, 0, 0, 0}, {1, 1, 1, 1}); };
+        auto rig = makeRig(kind);
+        rig->connectLink();
+        rig->registersTick();
+        auto client = factory.last();
+        client->clearLog();
+        rig->dropController();
+
+        StdoutCapture out;
+        rig->button()->click();
+        auto *kw = dynamic_cast<KwRig *>(rig.get());
+        if (kw) {
+            for (QComboBox *selector : kw->form.typeSelector) {
+                choose(selector, "B");
+                QCOMPARE(selector->currentText(), QString("B"));
+            }
+        }
+        QTest::qWait(350);
+        QVERIFY(client->log().isEmpty());
+        QCOMPARE(factory.clients.size(), 1);
+        QVERIFY(out.lines().isEmpty());
+        QCOMPARE(rig->button()->text(), QString("Connected"));
+        // Nothing of the controller is left listening.
+        QVERIFY(!listened(rig->button(), &QPushButton::clicked));
+        if (kw) {
+            for (QComboBox *selector : kw->form.typeSelector)
+                QVERIFY(!listened(selector, QOverload<int>::of(&QComboBox::currentIndexChanged)));
+        }
     }
 
     void constructorNeedsItsWidgets()

@@ -1,6 +1,7 @@
 // The ZD controller against a recording fake client: title and timers, what the
-// refresh shows by counts and states, the output toggle, poll failures, and that
-// an output image from an earlier connection is never written back.
+// refresh shows by counts and states, the output toggle, poll failures, that
+// an output image from an earlier connection is never written back, and that
+// the window outlives its controller safely.
 #include "zd/modbus_zd.h"
 
 #include "link/port_list.h"
@@ -90,6 +91,14 @@ int shownCount(const Ui_ZD &form)
             n += !form.outputButton[k][p]->isHidden() + !form.inputButton[k][p]->isHidden();
     }
     return n;
+}
+
+// Whether anything still listens to the signal (found by breaking every
+// connection of it).
+template <typename Sender, typename Func>
+bool listened(Sender *sender, Func signal)
+{
+    return QObject::disconnect(sender, signal, nullptr, nullptr);
 }
 
 // Runs the events a change leaves behind: points that appear or vanish take a
@@ -816,6 +825,45 @@ private slots:
         z.client()->setScript({});
         z.poll();
         QCOMPARE(z.zd->holdingRegisters[0], quint16(0));
+    }
+
+    // The launcher lets a controller go before its window: clicks, tab changes
+    // and scrolls on the window left behind must not reach the controller.
+    void windowOutlivesController()
+    {
+        Zd z;
+        z.factory.prepare = [](FakeClient &c) {
+            for (int k = 0; k < 5; ++k)
+                c.setInput(k, 0x2020);
+        };
+        z.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&z.window));
+        z.connectAndPoll();
+        settle();
+        z.client()->clearLog();
+        z.zd.reset();
+
+        StdoutCapture out;
+        z.out(1, 1)->click();
+        z.out(2, 18)->click();
+        z.form.tabWidget->setCurrentIndex(1);
+        settle();
+        QScrollBar *bar = z.form.pageScrollArea[1]->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        z.form.pushButton_14->click();
+        settle();
+        QVERIFY(z.client()->log().isEmpty());
+        QCOMPARE(z.factory.clients.size(), 1);
+        QVERIFY(out.lines().isEmpty());
+        QCOMPARE(z.form.pushButton_14->text(), QStringLiteral("Connected"));
+        // Nothing of the controller is left listening.
+        QVERIFY(!listened(z.form.pushButton_14, &QPushButton::clicked));
+        QVERIFY(!listened(z.form.tabWidget, &QTabWidget::currentChanged));
+        for (int k = 0; k < 5; ++k) {
+            for (int p = 0; p < 32; ++p)
+                QVERIFY(!listened(z.form.outputButton[k][p], &QPushButton::clicked));
+        }
     }
 };
 
