@@ -37,17 +37,17 @@ public:
 
     explicit TimingClient(ModbusClientPtr inner) : inner(std::move(inner)) {}
 
-    ModbusReply readCoils(int s, int a, int n) override
+    ModbusReply readCoils(int s, int a, int n, const SendGate &g = {}) override
     {
-        return timed(1, a, n, [&] { return inner->readCoils(s, a, n); });
+        return timed(1, a, n, [&] { return inner->readCoils(s, a, n, g); });
     }
-    ModbusReply readHoldingRegisters(int s, int a, int n) override
+    ModbusReply readHoldingRegisters(int s, int a, int n, const SendGate &g = {}) override
     {
-        return timed(3, a, n, [&] { return inner->readHoldingRegisters(s, a, n); });
+        return timed(3, a, n, [&] { return inner->readHoldingRegisters(s, a, n, g); });
     }
-    ModbusReply readInputRegisters(int s, int a, int n) override
+    ModbusReply readInputRegisters(int s, int a, int n, const SendGate &g = {}) override
     {
-        return timed(4, a, n, [&] { return inner->readInputRegisters(s, a, n); });
+        return timed(4, a, n, [&] { return inner->readInputRegisters(s, a, n, g); });
     }
     ModbusReply writeSingleCoil(int s, int a, bool on) override { return inner->writeSingleCoil(s, a, on); }
     ModbusReply writeSingleRegister(int s, int a, quint16 v) override { return inner->writeSingleRegister(s, a, v); }

@@ -48,6 +48,8 @@ QString faultName(ModbusReply::Fault fault)
         return QStringLiteral("port fault");
     case ModbusReply::Fault::Closed:
         return QStringLiteral("client closed");
+    case ModbusReply::Fault::NotSent:
+        return QStringLiteral("not sent");
     }
     return QString();
 }

@@ -13,8 +13,9 @@
 struct ModbusReply {
     enum class Status { Ok, Exception, Failure };
     // Why a request failed: no reply in time, a reply that failed its checks
-    // (CRC, length, wrong slave), a fault of the port, or the client closed.
-    enum class Fault { None, TimedOut, BadReply, PortFault, Closed };
+    // or was not its own (CRC, length, wrong slave or function), a fault of the
+    // port, the client closed, or a read dropped unsent by its SendGate.
+    enum class Fault { None, TimedOut, BadReply, PortFault, Closed, NotSent };
 
     Status status = Status::Failure;
     QVector<quint16> values;   // registers, or coil states as 0/1
@@ -34,6 +35,12 @@ struct ModbusReply {
     bool isLinkFault() const { return fault == Fault::PortFault || fault == Fault::Closed; }
 };
 
+// Asked by a read right before it goes out, and every few milliseconds while it
+// waits for the line; false drops the read unsent (Fault::NotSent). A polling
+// thread uses it so that pausing or stopping it never waits for a read that
+// has not gone out yet. An empty gate always lets the read go.
+using SendGate = std::function<bool()>;
+
 // One open link to the modules on a serial line. Every request holds
 // `requestLock` from sending until its reply is in or it has failed, so requests
 // from the UI thread and a polling thread never overlap on the wire; they get
@@ -43,9 +50,9 @@ class ModbusClient {
 public:
     virtual ~ModbusClient() = default;
 
-    virtual ModbusReply readCoils(int slave, int address, int count) = 0;                       // 1
-    virtual ModbusReply readHoldingRegisters(int slave, int address, int count) = 0;            // 3
-    virtual ModbusReply readInputRegisters(int slave, int address, int count) = 0;              // 4
+    virtual ModbusReply readCoils(int slave, int address, int count, const SendGate &gate = {}) = 0;             // 1
+    virtual ModbusReply readHoldingRegisters(int slave, int address, int count, const SendGate &gate = {}) = 0;  // 3
+    virtual ModbusReply readInputRegisters(int slave, int address, int count, const SendGate &gate = {}) = 0;    // 4
     virtual ModbusReply writeSingleCoil(int slave, int address, bool on) = 0;                   // 5
     virtual ModbusReply writeSingleRegister(int slave, int address, quint16 value) = 0;         // 6
     virtual ModbusReply writeMultipleCoils(int slave, int address, const QVector<bool> &) = 0;  // 15

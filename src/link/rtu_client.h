@@ -2,9 +2,10 @@
 
 #include "link/modbus_client.h"
 
-// Modbus RTU master on a serial port, built on libmodbus. After a request timed
-// out, the line is drained for a short window before the next request goes
-// out, so a late reply is not taken for the next answer.
+// Modbus RTU master on a serial port. libmodbus opens the port and sends the
+// frames; the client reads the line itself, so that it sees every frame that
+// arrives, also a late reply to an earlier request, and never takes such a
+// reply for another request's answer (see the comment on Impl).
 class RtuClient final : public ModbusClient {
 public:
     ~RtuClient() override;
@@ -13,9 +14,9 @@ public:
     // settings.timeout seconds). Returns nullptr and sets *error on failure.
     static std::shared_ptr<RtuClient> open(const LinkSettings &settings, QString *error);
 
-    ModbusReply readCoils(int slave, int address, int count) override;
-    ModbusReply readHoldingRegisters(int slave, int address, int count) override;
-    ModbusReply readInputRegisters(int slave, int address, int count) override;
+    ModbusReply readCoils(int slave, int address, int count, const SendGate &gate = {}) override;
+    ModbusReply readHoldingRegisters(int slave, int address, int count, const SendGate &gate = {}) override;
+    ModbusReply readInputRegisters(int slave, int address, int count, const SendGate &gate = {}) override;
     ModbusReply writeSingleCoil(int slave, int address, bool on) override;
     ModbusReply writeSingleRegister(int slave, int address, quint16 value) override;
     ModbusReply writeMultipleCoils(int slave, int address, const QVector<bool> &values) override;

@@ -18,6 +18,9 @@ struct ModbusWorker::State {
     std::atomic<int> ch{0};
     std::atomic<bool> running{false};
     std::atomic<bool> paused{false};
+    // A read still waiting for the line when the worker is paused or stopped
+    // is dropped unsent, so pause() and stop() never wait for it.
+    const SendGate stillWanted{[this] { return running.load() && !paused.load(); }};
 
     // Guards values and inFlight; never held during a request or a sleep.
     mutable std::mutex lock;
@@ -72,7 +75,7 @@ ModbusWorker::State::Outcome ModbusWorker::State::read(ModbusClient &link, ReadK
             return Outcome::Abort;
         inFlight = true;
     }
-    const std::optional<ModbusReply> reply = ModbusWorker::_safe_read(link, kind, address, count, slave);
+    const std::optional<ModbusReply> reply = ModbusWorker::_safe_read(link, kind, address, count, slave, stillWanted);
     {
         std::lock_guard<std::mutex> guard(lock);
         if (reply && store)
@@ -300,19 +303,20 @@ ModbusClientPtr ModbusWorker::client() const
 }
 
 std::optional<ModbusReply> ModbusWorker::_safe_read(ModbusClient &link, ReadKind read,
-                                                    int address, int count, int slave)
+                                                    int address, int count, int slave,
+                                                    const SendGate &gate)
 {
     ModbusReply reply;
     try {
         switch (read) {
         case ReadKind::Coils:
-            reply = link.readCoils(slave, address, count);
+            reply = link.readCoils(slave, address, count, gate);
             break;
         case ReadKind::HoldingRegisters:
-            reply = link.readHoldingRegisters(slave, address, count);
+            reply = link.readHoldingRegisters(slave, address, count, gate);
             break;
         case ReadKind::InputRegisters:
-            reply = link.readInputRegisters(slave, address, count);
+            reply = link.readInputRegisters(slave, address, count, gate);
             break;
         }
     } catch (const std::exception &e) {

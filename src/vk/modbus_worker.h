@@ -95,8 +95,10 @@ public:
     // One read request; the reply, or nothing when the request failed, the
     // module answered with an exception, or the reply is short. Only faults of
     // the link itself (port, closed client) print "Modbus read error: <text>".
+    // A read that must wait for the line asks `gate` whether it is still wanted.
     static std::optional<ModbusReply> _safe_read(ModbusClient &client, ReadKind read,
-                                                 int address, int count, int slave);
+                                                 int address, int count, int slave,
+                                                 const SendGate &gate = {});
 
 private:
     std::thread thread;

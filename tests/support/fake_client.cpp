@@ -24,7 +24,8 @@ QString line(int fc, int address, int count, const QVector<quint16> &written = {
 
 }  // namespace
 
-ModbusReply FakeClient::handle(int slave, const QString &request, std::function<ModbusReply()> normal)
+ModbusReply FakeClient::handle(int slave, const QString &request, std::function<ModbusReply()> normal,
+                               const SendGate &gate)
 {
     std::lock_guard<RequestLock> requestLocker(requestLock);
     Script s;
@@ -32,6 +33,8 @@ ModbusReply FakeClient::handle(int slave, const QString &request, std::function<
         std::lock_guard<std::mutex> locker(dataLock);
         if (closed)
             return ModbusReply::failure(ModbusReply::Fault::Closed, QStringLiteral("client closed"));
+        if (gate && !gate())
+            return ModbusReply::failure(ModbusReply::Fault::NotSent, QStringLiteral("read dropped before it was sent"));
         requests << request;
         requestSlaves << slave;
         s = script;
@@ -44,34 +47,43 @@ ModbusReply FakeClient::handle(int slave, const QString &request, std::function<
     return normal();
 }
 
-ModbusReply FakeClient::readCoils(int slave, int address, int count)
+ModbusReply FakeClient::readCoils(int slave, int address, int count, const SendGate &gate)
 {
-    return handle(slave, line(1, address, count), [&] {
-        QVector<quint16> v;
-        for (int i = 0; i < count; ++i)
-            v << coils.value(address + i, 0);
-        return ModbusReply::success(v);
-    });
+    return handle(
+        slave, line(1, address, count),
+        [&] {
+            QVector<quint16> v;
+            for (int i = 0; i < count; ++i)
+                v << coils.value(address + i, 0);
+            return ModbusReply::success(v);
+        },
+        gate);
 }
 
-ModbusReply FakeClient::readHoldingRegisters(int slave, int address, int count)
+ModbusReply FakeClient::readHoldingRegisters(int slave, int address, int count, const SendGate &gate)
 {
-    return handle(slave, line(3, address, count), [&] {
-        QVector<quint16> v;
-        for (int i = 0; i < count; ++i)
-            v << holdings.value(address + i, 0);
-        return ModbusReply::success(v);
-    });
+    return handle(
+        slave, line(3, address, count),
+        [&] {
+            QVector<quint16> v;
+            for (int i = 0; i < count; ++i)
+                v << holdings.value(address + i, 0);
+            return ModbusReply::success(v);
+        },
+        gate);
 }
 
-ModbusReply FakeClient::readInputRegisters(int slave, int address, int count)
+ModbusReply FakeClient::readInputRegisters(int slave, int address, int count, const SendGate &gate)
 {
-    return handle(slave, line(4, address, count), [&] {
-        QVector<quint16> v;
-        for (int i = 0; i < count; ++i)
-            v << inputs.value(address + i, 0);
-        return ModbusReply::success(v);
-    });
+    return handle(
+        slave, line(4, address, count),
+        [&] {
+            QVector<quint16> v;
+            for (int i = 0; i < count; ++i)
+                v << inputs.value(address + i, 0);
+            return ModbusReply::success(v);
+        },
+        gate);
 }
 
 ModbusReply FakeClient::writeSingleCoil(int slave, int address, bool on)

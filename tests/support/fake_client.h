@@ -14,9 +14,10 @@
 // in-memory tables. Faults are scripted per request line or by a callback.
 class FakeClient : public ModbusClient {
 public:
-    ModbusReply readCoils(int slave, int address, int count) override;
-    ModbusReply readHoldingRegisters(int slave, int address, int count) override;
-    ModbusReply readInputRegisters(int slave, int address, int count) override;
+    // A read whose gate says no is dropped unlogged, as the real client drops it.
+    ModbusReply readCoils(int slave, int address, int count, const SendGate &gate = {}) override;
+    ModbusReply readHoldingRegisters(int slave, int address, int count, const SendGate &gate = {}) override;
+    ModbusReply readInputRegisters(int slave, int address, int count, const SendGate &gate = {}) override;
     ModbusReply writeSingleCoil(int slave, int address, bool on) override;
     ModbusReply writeSingleRegister(int slave, int address, quint16 value) override;
     ModbusReply writeMultipleCoils(int slave, int address, const QVector<bool> &values) override;
@@ -45,7 +46,8 @@ public:
     int closeCount() const;
 
 private:
-    ModbusReply handle(int slave, const QString &line, std::function<ModbusReply()> normal);
+    ModbusReply handle(int slave, const QString &line, std::function<ModbusReply()> normal,
+                       const SendGate &gate = {});
 
     mutable std::mutex dataLock;
     QStringList requests;
