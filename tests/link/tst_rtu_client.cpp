@@ -375,16 +375,19 @@ private slots:
     }
 
     // A module that stays silent costs each request about its one time-out,
-    // also the request right after a time-out (no second wait on top).
+    // also the request right after a time-out (no second wait on top). The two
+    // reads differ in size: one of the same shape may wait for the first one's
+    // late reply.
     void silentModuleOneTimeoutPerRequest()
     {
         QVERIFY(sim->command(QStringLiteral("fault noreply")));
         auto c = openClient();
         QVERIFY(c);
+        const int reads[2][2] = {{710, 8}, {720, 2}};
         for (int i = 0; i < 2; ++i) {
             QElapsedTimer t;
             t.start();
-            const ModbusReply r = c->readHoldingRegisters(kSlave, 710, 8);
+            const ModbusReply r = c->readHoldingRegisters(kSlave, reads[i][0], reads[i][1]);
             const qint64 ms = t.elapsed();
             QCOMPARE(r.fault, ModbusReply::Fault::TimedOut);
             QVERIFY2(ms >= 900 && ms < 1600, qPrintable(QStringLiteral("request %1 took %2 ms").arg(i).arg(ms)));
