@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace ProgramFile {
 
 QByteArray encode(const QVector<quint16> &words)
@@ -30,11 +33,14 @@ QString notRegular(const QString &path)
 
 bool save(const QString &path, const QVector<quint16> &words, QString *error)
 {
-    // Checked before opening: the rename into place would swap a named pipe or
-    // a device for a regular file, and opening a pipe would wait for a reader.
-    // The check follows links, so a link to a regular file updates its target.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    // Checked before opening: the rename into place would swap a named pipe, a
+    // device or a link loop for a regular file, and opening a pipe would wait
+    // for a reader. The check follows links, so a link to a regular file
+    // updates its target.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::stat(name.constData(), &old) == 0;
+    if (exists ? !S_ISREG(old.st_mode) : errno == ELOOP) {
         if (error)
             *error = notRegular(path);
         return false;

@@ -18,7 +18,7 @@ QByteArray encode(const QVector<quint16> &words);
 // Writes the file through a temporary file renamed into place only when
 // complete, so a failed save leaves an existing file as it was. Where the
 // folder takes no temporary file, a writable file is rewritten in place.
-// Refuses anything but a regular file (or a link to one).
+// Refuses anything but a regular file (or a link to one), a link loop included.
 bool save(const QString &path, const QVector<quint16> &words, QString *error);
 
 struct Loaded {

@@ -820,6 +820,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");  // followed by ": " and the path
         QTest::newRow("save onto a named pipe") << true << "pipe" << "Not a regular file";
+        QTest::newRow("save onto a link to itself") << true << "self link" << "Not a regular file";
         QTest::newRow("open a named pipe") << false << "pipe" << "Not a regular file";
         QTest::newRow("open a missing file") << false << "missing" << "No such file or directory";
     }
@@ -836,6 +837,8 @@ private slots:
         h.nextPath = dir.filePath("data.vok");
         if (kind == "pipe")
             QCOMPARE(::mkfifo(QFile::encodeName(h.nextPath).constData(), 0600), 0);
+        else if (kind == "self link")
+            QVERIFY(QFile::link(h.nextPath, h.nextPath));
         BoxRecorder boxes;
         if (save)
             h.editor->save_btn();
@@ -846,11 +849,13 @@ private slots:
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes.boxes[0].text, text + ": " + h.nextPath);
         QCOMPARE(h.ui().spinBoxes[0][Form::Frequency]->value(), 4321);
-        if (kind == "pipe") {
+        if (kind == "pipe" || kind == "self link") {
             struct stat st {};
             QCOMPARE(::lstat(QFile::encodeName(h.nextPath).constData(), &st), 0);
-            QVERIFY(S_ISFIFO(st.st_mode));
+            QVERIFY(kind == "pipe" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
         }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 kind == "missing" ? QStringList{} : QStringList{"data.vok"});
     }
 
     void saveAndOpenGiveTheProgramBack()

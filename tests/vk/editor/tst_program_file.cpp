@@ -246,6 +246,8 @@ private slots:
         QTest::newRow("link to a named pipe") << "link to pipe";
         QTest::newRow("device node") << "device";
         QTest::newRow("folder") << "folder";
+        QTest::newRow("link to itself") << "self link";
+        QTest::newRow("two links in a loop") << "link loop";
     }
 
     void saveRefusesWhatIsNotARegularFile()
@@ -267,8 +269,16 @@ private slots:
         } else if (kind == "folder") {
             path = here.filePath("folder.vok");
             QVERIFY(QDir(here.path()).mkdir("folder.vok"));
+        } else if (kind == "self link") {
+            path = here.filePath("self.vok");
+            QVERIFY(QFile::link(path, path));
+        } else if (kind == "link loop") {
+            path = here.filePath("one.vok");
+            QVERIFY(QFile::link(here.filePath("two.vok"), path));
+            QVERIFY(QFile::link(path, here.filePath("two.vok")));
         }
         const mode_t before = nodeType(path);
+        const QString linkBefore = QFile::symLinkTarget(path);
         const mode_t pipeBefore = nodeType(pipe);
         const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
@@ -276,7 +286,10 @@ private slots:
         QVERIFY(!ProgramFile::save(path, freshImage(), &error));
         QCOMPARE(error, "Not a regular file: " + path);
         QCOMPARE(nodeType(path), before);
+        QCOMPARE(QFile::symLinkTarget(path), linkBefore);
         QCOMPARE(nodeType(pipe), pipeBefore);
+        if (kind == "link loop")
+            QCOMPARE(nodeType(here.filePath("two.vok")), mode_t(S_IFLNK));
         QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
     }
 
