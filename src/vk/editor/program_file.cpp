@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ProgramFile {
 
@@ -29,10 +30,21 @@ QString notRegular(const QString &path)
     return QStringLiteral("Not a regular file: %1").arg(path);
 }
 
+// The system's own texts do not say which file they are about.
+QString systemError(const QString &text, const QString &path)
+{
+    return QStringLiteral("%1: %2").arg(text, path);
+}
+
 }  // namespace
 
 bool save(const QString &path, const QVector<quint16> &words, QString *error)
 {
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
     // Checked before opening: the rename into place would swap a named pipe, a
     // device or a link loop for a regular file, and opening a pipe would wait
     // for a reader. The check follows links, so a link to a regular file
@@ -40,11 +52,12 @@ bool save(const QString &path, const QVector<quint16> &words, QString *error)
     const QByteArray name = QFile::encodeName(path);
     struct stat old {};
     const bool exists = ::stat(name.constData(), &old) == 0;
-    if (exists ? !S_ISREG(old.st_mode) : errno == ELOOP) {
-        if (error)
-            *error = notRegular(path);
-        return false;
-    }
+    if (exists ? !S_ISREG(old.st_mode) : errno == ELOOP)
+        return fail(notRegular(path));
+    // A file we may not write is refused here, in the system's words: the save
+    // file's own refusal has a wording of its own.
+    if (exists && ::access(name.constData(), W_OK) != 0)
+        return fail(systemError(qt_error_string(errno), path));
     // Unbuffered, with every write checked: a buffered QSaveFile can commit a
     // file cut short by a write that failed part-way.
     QSaveFile file(path);
@@ -61,10 +74,9 @@ bool save(const QString &path, const QVector<quint16> &words, QString *error)
     }
     if (ok && file.commit())
         return true;
-    if (error)
-        *error = file.errorString();
+    const QString text = systemError(file.errorString(), path);
     file.cancelWriting();
-    return false;
+    return fail(text);
 }
 
 namespace {
@@ -76,10 +88,9 @@ Loaded refuse(const QString &text)
     return l;
 }
 
-// The system's own texts do not say which file they are about.
 Loaded refuse(const QFile &file, const QString &path)
 {
-    return refuse(QStringLiteral("%1: %2").arg(file.errorString(), path));
+    return refuse(systemError(file.errorString(), path));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ QByteArray encode(const QVector<quint16> &words);
 // complete, so a failed save leaves an existing file as it was. Where the
 // folder takes no temporary file, a writable file is rewritten in place.
 // Refuses anything but a regular file (or a link to one), a link loop included.
+// The system's errors are given with the path.
 bool save(const QString &path, const QVector<quint16> &words, QString *error);
 
 struct Loaded {

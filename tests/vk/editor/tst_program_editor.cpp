@@ -821,6 +821,7 @@ private slots:
         QTest::addColumn<QString>("text");  // followed by ": " and the path
         QTest::newRow("save onto a named pipe") << true << "pipe" << "Not a regular file";
         QTest::newRow("save onto a link to itself") << true << "self link" << "Not a regular file";
+        QTest::newRow("save into a missing folder") << true << "missing folder" << "No such file or directory";
         QTest::newRow("open a named pipe") << false << "pipe" << "Not a regular file";
         QTest::newRow("open a missing file") << false << "missing" << "No such file or directory";
     }
@@ -834,7 +835,7 @@ private slots:
         h.open();
         h.ui().spinBoxes[0][Form::Frequency]->setValue(4321);
         QTemporaryDir dir;
-        h.nextPath = dir.filePath("data.vok");
+        h.nextPath = dir.filePath(kind == "missing folder" ? "no/data.vok" : "data.vok");
         if (kind == "pipe")
             QCOMPARE(::mkfifo(QFile::encodeName(h.nextPath).constData(), 0600), 0);
         else if (kind == "self link")
@@ -855,7 +856,7 @@ private slots:
             QVERIFY(kind == "pipe" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                 kind == "missing" ? QStringList{} : QStringList{"data.vok"});
+                 kind == "missing" || kind == "missing folder" ? QStringList{} : QStringList{"data.vok"});
     }
 
     void saveAndOpenGiveTheProgramBack()

@@ -382,6 +382,68 @@ private slots:
                  exists ? 1 : 0);
     }
 
+    // Save's errors of the system name the file, as Open's do.
+    void saveErrorsNameThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // followed by ": " and the path
+        QTest::newRow("new file in a read-only folder") << "read-only folder" << "Permission denied";
+        QTest::newRow("read-only file") << "read-only file" << "Permission denied";
+        QTest::newRow("write cut short") << "size limit" << "File too large";
+        QTest::newRow("missing folder") << "missing folder" << "No such file or directory";
+    }
+
+    void saveErrorsNameThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QTemporaryDir here;
+        QString path = here.filePath(kind == "missing folder" ? "no/data.vok" : "data.vok");
+        const QByteArray old(5000, 'x');
+        if (kind == "read-only file") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), qint64(old.size()));
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        }
+        // The folder takes new files from the saver, but for the read-only one.
+        const QByteArray folderName = QFile::encodeName(here.path());
+        QCOMPARE(::chmod(folderName.constData(), kind == "read-only folder" ? 0555 : 0777), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+
+        const QVector<quint16> words = freshImage();
+        QString why;
+        const std::optional<QString> error = asUnprivileged(
+            [&]() -> QString {
+                // A size limit makes the write fail part-way, as a full disk would.
+                rlimit limit{};
+                if (kind == "size limit") {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return QStringLiteral("no size limit");
+                    rlimit small = limit;
+                    small.rlim_cur = 500;
+                    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+                        return QStringLiteral("no size limit");
+                }
+                QString e;
+                const bool ok = ProgramFile::save(path, words, &e);
+                if (kind == "size limit")
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                return ok ? QStringLiteral("saved") : e;
+            },
+            &why);
+        if (!error)
+            QSKIP(qPrintable("the folder's permissions cannot be tested: " + why));
+        QCOMPARE(*error, text + ": " + path);
+        // Nothing is left behind, and a file that was there is as it was.
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 kind == "read-only file" ? QStringList{"data.vok"} : QStringList{});
+        if (kind == "read-only file")
+            QCOMPARE(readAll(path), old);
+    }
+
     // Errors of the system name the file, as the refusals of a file do.
     void loadErrorsNameThePath_data()
     {
