@@ -36,6 +36,22 @@ QString systemError(const QString &text, const QString &path)
     return QStringLiteral("%1: %2").arg(text, path);
 }
 
+// The file that replaces an existing one takes its owner and group where the
+// process may set them, then its mode. Owner first: a change of owner clears
+// the set-id bits. As cp -p does, those bits stay only with the old owner and
+// group. Nothing to do when the file is rewritten in place.
+void keepOwnerAndMode(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0 || (now.st_dev == old.st_dev && now.st_ino == old.st_ino))
+        return;
+    // Where neither may be set, the file stays the saving user's.
+    bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!kept && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
+        kept = now.st_uid == old.st_uid;  // the group only, the owner being ours already
+    ::fchmod(fd, old.st_mode & (kept ? 07777 : (0777 | S_ISVTX)));
+}
+
 }  // namespace
 
 bool save(const QString &path, const QVector<quint16> &words, QString *error)
@@ -67,6 +83,8 @@ bool save(const QString &path, const QVector<quint16> &words, QString *error)
     file.setDirectWriteFallback(true);
     const QByteArray bytes = encode(words);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && exists)
+        keepOwnerAndMode(file.handle(), old);
     for (qint64 done = 0; ok && done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         ok = n > 0;

@@ -303,6 +303,63 @@ private slots:
         QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
     }
 
+    // The file put in place of an old one keeps the old one's mode, owner and
+    // group; through a link the target keeps them and the link stays.
+    void saveKeepsModeAndOwner_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("nobodys");  // owned by nobody and nobody's group
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("0640") << 0640 << false << false;
+        QTest::newRow("0666 through a link") << 0666 << false << true;
+        QTest::newRow("0444 written by root") << 0444 << false << false;
+        QTest::newRow("nobody's 0640") << 0640 << true << false;
+        QTest::newRow("nobody's 0444 through a link") << 0444 << true << true;
+        QTest::newRow("nobody's set-user-id 04755") << 04755 << true << false;
+    }
+
+    void saveKeepsModeAndOwner()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, nobodys);
+        QFETCH(bool, throughLink);
+        if ((nobodys || !(mode & S_IWUSR)) && ::geteuid() != 0)
+            QSKIP("only root may give a file away or write over one without write permission");
+        QTemporaryDir here;
+        const QString target = here.filePath("data.vok");
+        const QByteArray targetName = QFile::encodeName(target);
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(QByteArray(5000, 'x')), qint64(5000));
+        }
+        if (nobodys)
+            QCOMPARE(::chown(targetName.constData(), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(targetName.constData(), mode_t(mode)), 0);  // after chown, which drops set-id bits
+        struct stat before {};
+        QCOMPARE(::stat(targetName.constData(), &before), 0);
+        QString path = target;
+        if (throughLink) {
+            path = here.filePath("link.vok");
+            QVERIFY(QFile::link(target, path));
+        }
+
+        QString error;
+        QVERIFY2(ProgramFile::save(path, freshImage(), &error), qPrintable(error));
+        QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
+        struct stat after {};
+        QCOMPARE(::lstat(targetName.constData(), &after), 0);
+        QCOMPARE(QString::number(after.st_mode, 8), QString::number(before.st_mode, 8));
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (throughLink) {
+            QCOMPARE(nodeType(path), mode_t(S_IFLNK));
+            QCOMPARE(QFile::symLinkTarget(path), target);
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 throughLink ? QStringList({"data.vok", "link.vok"}) : QStringList{"data.vok"});
+    }
+
     // A folder that takes no new file (so no temporary one either): a file in
     // it that may be written is rewritten in place, anything else is refused.
     void saveInAReadOnlyFolder_data()
