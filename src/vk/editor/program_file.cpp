@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ProgramFile {
 
 QByteArray encode(const QVector<quint16> &words)
@@ -26,19 +30,50 @@ QString notRegular(const QString &path)
     return QStringLiteral("Not a regular file: %1").arg(path);
 }
 
+// The system's own texts do not say which file they are about.
+QString systemError(const QString &text, const QString &path)
+{
+    return QStringLiteral("%1: %2").arg(text, path);
+}
+
+// The file that replaces an existing one takes its owner and group where the
+// process may set them, then its mode. Owner first: a change of owner clears
+// the set-id bits. As cp -p does, those bits stay only with the old owner and
+// group. Nothing to do when the file is rewritten in place.
+void keepOwnerAndMode(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0 || (now.st_dev == old.st_dev && now.st_ino == old.st_ino))
+        return;
+    // Where neither may be set, the file stays the saving user's.
+    bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!kept && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
+        kept = now.st_uid == old.st_uid;  // the group only, the owner being ours already
+    ::fchmod(fd, old.st_mode & (kept ? 07777 : (0777 | S_ISVTX)));
+}
+
 }  // namespace
 
 bool save(const QString &path, const QVector<quint16> &words, QString *error)
 {
-    // Checked before opening: the rename into place would swap a named pipe or
-    // a device for a regular file, and opening a pipe would wait for a reader.
-    // The check follows links, so a link to a regular file updates its target.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    const auto fail = [&](const QString &text) {
         if (error)
-            *error = notRegular(path);
+            *error = text;
         return false;
-    }
+    };
+    // Checked before opening: the rename into place would swap a named pipe, a
+    // device or a link loop for a regular file, and opening a pipe would wait
+    // for a reader. The check follows links, so a link to a regular file
+    // updates its target.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::stat(name.constData(), &old) == 0;
+    if (exists ? !S_ISREG(old.st_mode) : errno == ELOOP)
+        return fail(notRegular(path));
+    // A file we may not write is refused here, in the system's words: the save
+    // file's own refusal has a wording of its own.
+    if (exists && ::access(name.constData(), W_OK) != 0)
+        return fail(systemError(qt_error_string(errno), path));
     // Unbuffered, with every write checked: a buffered QSaveFile can commit a
     // file cut short by a write that failed part-way.
     QSaveFile file(path);
@@ -48,6 +83,8 @@ bool save(const QString &path, const QVector<quint16> &words, QString *error)
     file.setDirectWriteFallback(true);
     const QByteArray bytes = encode(words);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok && exists)
+        keepOwnerAndMode(file.handle(), old);
     for (qint64 done = 0; ok && done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         ok = n > 0;
@@ -55,10 +92,9 @@ bool save(const QString &path, const QVector<quint16> &words, QString *error)
     }
     if (ok && file.commit())
         return true;
-    if (error)
-        *error = file.errorString();
+    const QString text = systemError(file.errorString(), path);
     file.cancelWriting();
-    return false;
+    return fail(text);
 }
 
 namespace {
@@ -70,10 +106,9 @@ Loaded refuse(const QString &text)
     return l;
 }
 
-// The system's own texts do not say which file they are about.
 Loaded refuse(const QFile &file, const QString &path)
 {
-    return refuse(QStringLiteral("%1: %2").arg(file.errorString(), path));
+    return refuse(systemError(file.errorString(), path));
 }
 
 }  // namespace

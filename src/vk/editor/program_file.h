@@ -16,9 +16,11 @@ constexpr int kMinWords = 668;
 QByteArray encode(const QVector<quint16> &words);
 
 // Writes the file through a temporary file renamed into place only when
-// complete, so a failed save leaves an existing file as it was. Where the
-// folder takes no temporary file, a writable file is rewritten in place.
-// Refuses anything but a regular file (or a link to one).
+// complete, so a failed save leaves an existing file as it was; the new file
+// keeps the old one's mode, and its owner and group where the process may set
+// them. Where the folder takes no temporary file, a writable file is rewritten
+// in place. Refuses anything but a regular file (or a link to one), a link
+// loop included. The system's errors are given with the path.
 bool save(const QString &path, const QVector<quint16> &words, QString *error);
 
 struct Loaded {

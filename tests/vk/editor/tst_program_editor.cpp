@@ -820,6 +820,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");  // followed by ": " and the path
         QTest::newRow("save onto a named pipe") << true << "pipe" << "Not a regular file";
+        QTest::newRow("save onto a link to itself") << true << "self link" << "Not a regular file";
+        QTest::newRow("save into a missing folder") << true << "missing folder" << "No such file or directory";
         QTest::newRow("open a named pipe") << false << "pipe" << "Not a regular file";
         QTest::newRow("open a missing file") << false << "missing" << "No such file or directory";
     }
@@ -833,9 +835,11 @@ private slots:
         h.open();
         h.ui().spinBoxes[0][Form::Frequency]->setValue(4321);
         QTemporaryDir dir;
-        h.nextPath = dir.filePath("data.vok");
+        h.nextPath = dir.filePath(kind == "missing folder" ? "no/data.vok" : "data.vok");
         if (kind == "pipe")
             QCOMPARE(::mkfifo(QFile::encodeName(h.nextPath).constData(), 0600), 0);
+        else if (kind == "self link")
+            QVERIFY(QFile::link(h.nextPath, h.nextPath));
         BoxRecorder boxes;
         if (save)
             h.editor->save_btn();
@@ -846,11 +850,13 @@ private slots:
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes.boxes[0].text, text + ": " + h.nextPath);
         QCOMPARE(h.ui().spinBoxes[0][Form::Frequency]->value(), 4321);
-        if (kind == "pipe") {
+        if (kind == "pipe" || kind == "self link") {
             struct stat st {};
             QCOMPARE(::lstat(QFile::encodeName(h.nextPath).constData(), &st), 0);
-            QVERIFY(S_ISFIFO(st.st_mode));
+            QVERIFY(kind == "pipe" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
         }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 kind == "missing" || kind == "missing folder" ? QStringList{} : QStringList{"data.vok"});
     }
 
     void saveAndOpenGiveTheProgramBack()

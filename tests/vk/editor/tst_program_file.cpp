@@ -246,6 +246,8 @@ private slots:
         QTest::newRow("link to a named pipe") << "link to pipe";
         QTest::newRow("device node") << "device";
         QTest::newRow("folder") << "folder";
+        QTest::newRow("link to itself") << "self link";
+        QTest::newRow("two links in a loop") << "link loop";
     }
 
     void saveRefusesWhatIsNotARegularFile()
@@ -267,8 +269,16 @@ private slots:
         } else if (kind == "folder") {
             path = here.filePath("folder.vok");
             QVERIFY(QDir(here.path()).mkdir("folder.vok"));
+        } else if (kind == "self link") {
+            path = here.filePath("self.vok");
+            QVERIFY(QFile::link(path, path));
+        } else if (kind == "link loop") {
+            path = here.filePath("one.vok");
+            QVERIFY(QFile::link(here.filePath("two.vok"), path));
+            QVERIFY(QFile::link(path, here.filePath("two.vok")));
         }
         const mode_t before = nodeType(path);
+        const QString linkBefore = QFile::symLinkTarget(path);
         const mode_t pipeBefore = nodeType(pipe);
         const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
@@ -276,7 +286,10 @@ private slots:
         QVERIFY(!ProgramFile::save(path, freshImage(), &error));
         QCOMPARE(error, "Not a regular file: " + path);
         QCOMPARE(nodeType(path), before);
+        QCOMPARE(QFile::symLinkTarget(path), linkBefore);
         QCOMPARE(nodeType(pipe), pipeBefore);
+        if (kind == "link loop")
+            QCOMPARE(nodeType(here.filePath("two.vok")), mode_t(S_IFLNK));
         QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
     }
 
@@ -288,6 +301,63 @@ private slots:
         QVERIFY(ProgramFile::save(link, freshImage(), nullptr));
         QCOMPARE(nodeType(link), mode_t(S_IFLNK));
         QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
+    }
+
+    // The file put in place of an old one keeps the old one's mode, owner and
+    // group; through a link the target keeps them and the link stays.
+    void saveKeepsModeAndOwner_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("nobodys");  // owned by nobody and nobody's group
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("0640") << 0640 << false << false;
+        QTest::newRow("0666 through a link") << 0666 << false << true;
+        QTest::newRow("0444 written by root") << 0444 << false << false;
+        QTest::newRow("nobody's 0640") << 0640 << true << false;
+        QTest::newRow("nobody's 0444 through a link") << 0444 << true << true;
+        QTest::newRow("nobody's set-user-id 04755") << 04755 << true << false;
+    }
+
+    void saveKeepsModeAndOwner()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, nobodys);
+        QFETCH(bool, throughLink);
+        if ((nobodys || !(mode & S_IWUSR)) && ::geteuid() != 0)
+            QSKIP("only root may give a file away or write over one without write permission");
+        QTemporaryDir here;
+        const QString target = here.filePath("data.vok");
+        const QByteArray targetName = QFile::encodeName(target);
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(QByteArray(5000, 'x')), qint64(5000));
+        }
+        if (nobodys)
+            QCOMPARE(::chown(targetName.constData(), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(targetName.constData(), mode_t(mode)), 0);  // after chown, which drops set-id bits
+        struct stat before {};
+        QCOMPARE(::stat(targetName.constData(), &before), 0);
+        QString path = target;
+        if (throughLink) {
+            path = here.filePath("link.vok");
+            QVERIFY(QFile::link(target, path));
+        }
+
+        QString error;
+        QVERIFY2(ProgramFile::save(path, freshImage(), &error), qPrintable(error));
+        QCOMPARE(readAll(target), ProgramFile::encode(freshImage()));
+        struct stat after {};
+        QCOMPARE(::lstat(targetName.constData(), &after), 0);
+        QCOMPARE(QString::number(after.st_mode, 8), QString::number(before.st_mode, 8));
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (throughLink) {
+            QCOMPARE(nodeType(path), mode_t(S_IFLNK));
+            QCOMPARE(QFile::symLinkTarget(path), target);
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 throughLink ? QStringList({"data.vok", "link.vok"}) : QStringList{"data.vok"});
     }
 
     // A folder that takes no new file (so no temporary one either): a file in
@@ -367,6 +437,68 @@ private slots:
         QCOMPARE(QFileInfo::exists(path), exists);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
                  exists ? 1 : 0);
+    }
+
+    // Save's errors of the system name the file, as Open's do.
+    void saveErrorsNameThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // followed by ": " and the path
+        QTest::newRow("new file in a read-only folder") << "read-only folder" << "Permission denied";
+        QTest::newRow("read-only file") << "read-only file" << "Permission denied";
+        QTest::newRow("write cut short") << "size limit" << "File too large";
+        QTest::newRow("missing folder") << "missing folder" << "No such file or directory";
+    }
+
+    void saveErrorsNameThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QTemporaryDir here;
+        QString path = here.filePath(kind == "missing folder" ? "no/data.vok" : "data.vok");
+        const QByteArray old(5000, 'x');
+        if (kind == "read-only file") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), qint64(old.size()));
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        }
+        // The folder takes new files from the saver, but for the read-only one.
+        const QByteArray folderName = QFile::encodeName(here.path());
+        QCOMPARE(::chmod(folderName.constData(), kind == "read-only folder" ? 0555 : 0777), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+
+        const QVector<quint16> words = freshImage();
+        QString why;
+        const std::optional<QString> error = asUnprivileged(
+            [&]() -> QString {
+                // A size limit makes the write fail part-way, as a full disk would.
+                rlimit limit{};
+                if (kind == "size limit") {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return QStringLiteral("no size limit");
+                    rlimit small = limit;
+                    small.rlim_cur = 500;
+                    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+                        return QStringLiteral("no size limit");
+                }
+                QString e;
+                const bool ok = ProgramFile::save(path, words, &e);
+                if (kind == "size limit")
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                return ok ? QStringLiteral("saved") : e;
+            },
+            &why);
+        if (!error)
+            QSKIP(qPrintable("the folder's permissions cannot be tested: " + why));
+        QCOMPARE(*error, text + ": " + path);
+        // Nothing is left behind, and a file that was there is as it was.
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 kind == "read-only file" ? QStringList{"data.vok"} : QStringList{});
+        if (kind == "read-only file")
+            QCOMPARE(readAll(path), old);
     }
 
     // Errors of the system name the file, as the refusals of a file do.
