@@ -1,12 +1,17 @@
-// A module that has stopped answering, on a pty pair: how long a command from
-// the UI thread waits while the VK worker polls it, how far apart the requests
-// go out, and how long pause() takes; set against a bare libmodbus request that
-// times out on the same pty with no worker running.
+// A module that has stopped answering, and one that answers every request
+// 250 ms after its time-out (in order), on a pty pair: how long a command from
+// the UI thread waits while the VK worker polls it, whether any value read is
+// another request's, how far apart the requests go out, and how long pause()
+// takes; set against a bare libmodbus request that times out on the same pty
+// with no worker running.
 //
-// The module's side of the pty is read by a thread of this program that never
-// answers and notes when each request's first byte arrives.
+// The module's side of the pty is a LateModule of the tests: it notes when
+// each request arrives and when its reply goes out. Its registers hold their
+// own addresses, so a value read shows where it came from.
 #include "stats.h"
 #include "link/rtu_client.h"
+#include "support/late_module.h"
+#include "support/own_registers.h"
 #include "support/pty_pair.h"
 #include "vk/modbus_worker.h"
 
@@ -14,16 +19,12 @@
 
 #include <modbus/modbus.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <numeric>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -32,81 +33,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using bench::percentile;
 constexpr int kSlave = 1;
+constexpr int kTab = 0;
 constexpr double kTimeoutMs = 1000;
+constexpr int kLateMs = 250;
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// Reads the module's side and keeps the arrival time of each frame's first
-// byte (a frame starts after 3 ms without a byte) with its function code.
-class SilentModule {
-public:
-    struct Frame {
-        Clock::time_point at;
-        int fc;
-    };
-
-    explicit SilentModule(const QString &path)
-    {
-        fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0)
-            reader = std::thread([this] { run(); });
-    }
-    ~SilentModule()
-    {
-        done = true;
-        if (reader.joinable())
-            reader.join();
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool ok() const { return fd >= 0; }
-
-    std::vector<Frame> take()
-    {
-        std::lock_guard<std::mutex> g(m);
-        std::vector<Frame> out;
-        out.swap(frames);
-        return out;
-    }
-
-private:
-    void run()
-    {
-        Clock::time_point last{};
-        int pending = 0;  // bytes of the current frame seen so far
-        Clock::time_point start{};
-        while (!done) {
-            pollfd p = {fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            unsigned char buf[256];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n <= 0)
-                continue;
-            const auto now = Clock::now();
-            if (pending == 0 || msBetween(last, now) > 3) {
-                start = now;
-                pending = 0;
-            }
-            for (ssize_t i = 0; i < n; ++i, ++pending) {
-                if (pending == 1) {
-                    std::lock_guard<std::mutex> g(m);
-                    frames.push_back({start, buf[i]});
-                }
-            }
-            last = now;
-        }
-    }
-
-    int fd = -1;
-    std::atomic_bool done{false};
-    std::thread reader;
-    std::mutex m;
-    std::vector<Frame> frames;
-};
+bool verbose()
+{
+    return std::getenv("BENCH_VERBOSE") != nullptr;
+}
 
 std::shared_ptr<RtuClient> openClient(const QString &port)
 {
@@ -118,6 +57,15 @@ std::shared_ptr<RtuClient> openClient(const QString &port)
     if (!c)
         std::printf("cannot open %s: %s\n", qPrintable(port), qPrintable(error));
     return c;
+}
+
+// Lets the replies still planned go out, so that one part does not reach the next.
+void settle(LateModule &module)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (module.pendingReplies() > 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 // One plain libmodbus read that times out, no worker, no client of ours.
@@ -145,73 +93,183 @@ double bareTimeoutMs(const QString &port, int rounds)
     return median;
 }
 
-// Back-to-back requests of one thread on our client: the time from one
-// request's time-out to the next request's first byte on the line.
-void timeoutToNextRequest(const QString &port, SilentModule &module, int rounds)
+// Back-to-back requests of one thread on our client, two shapes in turn (a
+// read of the same shape may wait for the one before's late reply): the time
+// from one request's time-out to the next request's arrival.
+void timeoutToNextRequest(const QString &port, LateModule &module, int rounds)
 {
     auto c = openClient(port);
     if (!c)
         return;
-    module.take();
+    module.stayQuiet();
+    const int first = module.requestCount();
     std::vector<double> call;
     for (int i = 0; i < rounds; ++i) {
         const auto a = Clock::now();
-        c->readHoldingRegisters(kSlave, 710, 8);
+        if (i % 2)
+            c->readHoldingRegisters(kSlave, 720, 2);
+        else
+            c->readHoldingRegisters(kSlave, 710, 8);
         call.push_back(msBetween(a, Clock::now()));
     }
     c->close();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto frames = module.take();
+    const auto requests = module.requests();
     std::vector<double> gap;
-    for (size_t i = 1; i < frames.size(); ++i)
-        gap.push_back(msBetween(frames[i - 1].at, frames[i].at) - kTimeoutMs);
-    std::printf("one thread, %d reads in a row: call median %.1f ms, max %.1f ms\n", rounds,
-                percentile(call, 50), percentile(call, 100));
+    for (size_t i = size_t(first) + 1; i < requests.size(); ++i)
+        gap.push_back(msBetween(requests[i - 1].arrival, requests[i].arrival) - kTimeoutMs);
+    std::printf("one thread, %d reads in a row (710/8 and 720/2 in turn): call median %.1f ms, max %.1f ms\n",
+                rounds, percentile(call, 50), percentile(call, 100));
     std::printf("  time-out to the next request's first byte: median %.1f ms, max %.1f ms (%zu gaps)\n",
                 percentile(gap, 50), percentile(gap, 100), gap.size());
 }
 
-// The worker polls the silent module (a channel tab: seven reads a pass); the
-// UI thread writes at moments spread over the worker's cycle.
-void commandsWhilePolling(const QString &port, SilentModule &module, int commands, double reference)
+// How the UI commands of one kind ended.
+struct Outcomes {
+    int ok = 0, timedOut = 0, badReply = 0, exception = 0, other = 0;
+    void add(const ModbusReply &r)
+    {
+        if (r.ok())
+            ++ok;
+        else if (r.isException())
+            ++exception;
+        else if (r.fault == ModbusReply::Fault::TimedOut)
+            ++timedOut;
+        else if (r.fault == ModbusReply::Fault::BadReply)
+            ++badReply;
+        else
+            ++other;
+    }
+    QString text() const
+    {
+        QString t = QStringLiteral("%1 ok, %2 timed out, %3 bad reply").arg(ok).arg(timedOut).arg(badReply);
+        if (exception)
+            t += QStringLiteral(", %1 exception").arg(exception);
+        if (other)
+            t += QStringLiteral(", %1 other failure").arg(other);
+        return t;
+    }
+};
+
+// Samples the worker's snapshot every 20 ms on a thread of its own and counts
+// the fields that hold registers other than their own.
+class SnapshotWatch {
+public:
+    explicit SnapshotWatch(const ModbusWorker &worker) : worker(worker)
+    {
+        sampler = std::thread([this] { run(); });
+    }
+    ~SnapshotWatch() { finish(); }
+    void finish()
+    {
+        done = true;
+        if (sampler.joinable())
+            sampler.join();
+    }
+    int samples = 0;
+    int wrongValues = 0;   // wrong fields over all samples
+    QStringList distinct;  // each wrong field value once
+    std::set<QString> right;
+
+private:
+    void run()
+    {
+        const OwnRegisters own(kTab);
+        while (!done) {
+            const QStringList wrong = own.wrongFields(worker.get_data(), &right);
+            ++samples;
+            wrongValues += wrong.size();
+            for (const QString &w : wrong)
+                if (!distinct.contains(w))
+                    distinct << w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    const ModbusWorker &worker;
+    std::atomic_bool done{false};
+    std::thread sampler;
+};
+
+// The worker polls the module (a channel tab: seven reads a pass); the UI
+// thread sends commands at moments spread over the worker's cycle, then
+// pauses the worker a few times. With `readBack` every second command reads
+// holding 7 back (count 1: the shape of the worker's homing-acceleration read)
+// instead of writing, and its value is checked.
+void pollAndCommand(const char *name, const QString &port, LateModule &module, int commands, bool readBack,
+                    double reference)
 {
     auto c = openClient(port);
     if (!c)
         return;
+    std::printf("%s module, worker on a channel tab:\n", name);
     ModbusWorker worker;
-    worker.start(c, kSlave, 0);
+    worker.start(c, kSlave, kTab);
+    SnapshotWatch watch(worker);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    module.take();
+
     // The worker alone: how far apart its requests reach the line.
-    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    const int aloneMs = 8000;
+    const int before = module.requestCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(aloneMs));
     {
-        const auto frames = module.take();
+        const auto requests = module.requests();
         std::vector<double> gap;
-        for (size_t i = 1; i < frames.size(); ++i)
-            gap.push_back(msBetween(frames[i - 1].at, frames[i].at));
-        std::printf("worker alone: requests %.0f ms apart (median), max %.0f ms (%zu gaps)\n",
-                    percentile(gap, 50), percentile(gap, 100), gap.size());
+        for (size_t i = size_t(before) + 1; i < requests.size(); ++i)
+            gap.push_back(msBetween(requests[i - 1].arrival, requests[i].arrival));
+        const size_t sent = requests.size() - size_t(before);
+        std::printf("  worker alone: %.0f requests a minute, %.0f ms apart (median), max %.0f ms\n",
+                    double(sent) * 60000.0 / aloneMs, percentile(gap, 50), percentile(gap, 100));
     }
 
     // Offsets after the previous command on an even grid over the worker's
     // request cycle, visited in a scattered order.
     const int stride = std::gcd(7, commands) == 1 ? 7 : 1;
-    std::vector<double> wait;
+    std::vector<double> writes, reads;
+    Outcomes writeOutcomes, readOutcomes;
+    int wrongReads = 0, writesOnOtherEcho = 0;
     for (int i = 0; i < commands; ++i) {
         const int offsetMs = 40 + (i * stride) % commands * 1100 / commands;
         std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
         const auto a = Clock::now();
-        c->writeSingleRegister(kSlave, 7, quint16(i));
-        wait.push_back(msBetween(a, Clock::now()));
-        if (std::getenv("BENCH_VERBOSE"))
-            std::printf("  %4d ms after the last one: %.1f ms\n", offsetMs, wait.back());
+        if (readBack && i % 2) {
+            const ModbusReply r = c->readHoldingRegisters(kSlave, 7, 1);
+            reads.push_back(msBetween(a, Clock::now()));
+            readOutcomes.add(r);
+            if (r.ok() && r.values != QVector<quint16>{7})
+                ++wrongReads;
+        } else {
+            const ModbusReply r = c->writeSingleRegister(kSlave, 7, quint16(i));
+            const auto back = Clock::now();
+            writes.push_back(msBetween(a, back));
+            writeOutcomes.add(r);
+            if (r.ok()) {
+                // Its own echo had not gone out yet: it took an earlier one.
+                const auto requests = module.requests();
+                for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+                    if (it->fc == 6 && it->arrival >= a) {
+                        writesOnOtherEcho += !it->replied || it->repliedAt > back;
+                        break;
+                    }
+                }
+            }
+        }
+        if (verbose())
+            std::printf("    %4d ms after the last one: %.1f ms\n", offsetMs, msBetween(a, Clock::now()));
     }
-    std::printf("UI command while the worker polls (%d commands): median %.1f ms, p90 %.1f ms, max %.1f ms",
-                commands, percentile(wait, 50), percentile(wait, 90), percentile(wait, 100));
+    std::printf("  UI write while the worker polls (%zu): median %.1f ms, p90 %.1f ms, max %.1f ms", writes.size(),
+                percentile(writes, 50), percentile(writes, 90), percentile(writes, 100));
     if (reference > 0)
-        std::printf("  = %.2f x / %.2f x the bare time-out", percentile(wait, 50) / reference,
-                    percentile(wait, 100) / reference);
+        std::printf("  = %.2f x / %.2f x the bare time-out", percentile(writes, 50) / reference,
+                    percentile(writes, 100) / reference);
+    std::printf("\n    %s", qPrintable(writeOutcomes.text()));
+    if (readBack)
+        std::printf("; %d reported ok on an earlier write's echo", writesOnOtherEcho);
     std::printf("\n");
+    if (readBack) {
+        std::printf("  UI read of holding 7 while the worker polls (%zu): median %.1f ms, max %.1f ms\n"
+                    "    %s; %d with wrong values\n",
+                    reads.size(), percentile(reads, 50), percentile(reads, 100), qPrintable(readOutcomes.text()),
+                    wrongReads);
+    }
 
     std::vector<double> pauses;
     for (int i = 0; i < 8; ++i) {
@@ -221,10 +279,17 @@ void commandsWhilePolling(const QString &port, SilentModule &module, int command
         pauses.push_back(msBetween(a, Clock::now()));
         worker.resume();
     }
-    std::printf("pause() while polling (%zu): median %.1f ms, max %.1f ms\n", pauses.size(),
+    std::printf("  pause() while polling (%zu): median %.1f ms, max %.1f ms\n", pauses.size(),
                 percentile(pauses, 50), percentile(pauses, 100));
+    watch.finish();
     worker.stop();
     c->close();
+    QStringList right(watch.right.begin(), watch.right.end());
+    std::printf("  snapshots (%d, every 20 ms): %d wrong field values; fields seen right: %s\n", watch.samples,
+                watch.wrongValues, right.isEmpty() ? "none" : qPrintable(right.join(", ")));
+    for (const QString &w : watch.distinct)
+        std::printf("    wrong: %s\n", qPrintable(w));
+    std::printf("  wrong values seen (snapshot fields and UI reads): %d\n", watch.wrongValues + wrongReads);
 }
 
 }  // namespace
@@ -232,21 +297,29 @@ void commandsWhilePolling(const QString &port, SilentModule &module, int command
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int commands = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int commands = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     PtyPair pty;
     QString error;
     if (!pty.start(&error)) {
         std::printf("pty pair: %s\n", qPrintable(error));
         return 1;
     }
-    SilentModule module(pty.simPath());
-    if (!module.ok()) {
-        std::printf("cannot open the module's side %s\n", qPrintable(pty.simPath()));
+    LateModule module(pty.simPath(), kSlave);
+    if (!module.isOpen()) {
+        std::printf("cannot open the module's side: %s\n", qPrintable(module.errorString()));
         return 1;
     }
-    std::printf("silent module on a pty pair, response time-out %.0f ms\n", kTimeoutMs);
+    std::printf("modules on a pty pair, response time-out %.0f ms\n", kTimeoutMs);
+    module.stayQuiet();
     const double reference = bareTimeoutMs(pty.appPath(), 5);
     timeoutToNextRequest(pty.appPath(), module, 8);
-    commandsWhilePolling(pty.appPath(), module, commands, reference);
+
+    module.stayQuiet();
+    pollAndCommand("silent", pty.appPath(), module, commands, false, reference);
+    settle(module);
+
+    module.answerLate(kLateMs);
+    pollAndCommand("250 ms late", pty.appPath(), module, commands, true, reference);
+    settle(module);
     return 0;
 }
