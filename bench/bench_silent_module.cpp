@@ -271,9 +271,12 @@ void pollAndCommand(const char *name, const QString &port, LateModule &module, i
                     wrongReads);
     }
 
+    // Offsets after the last resume() on an even grid over one read's time-out,
+    // visited in a scattered order: the wait is what is left of the read in flight.
+    constexpr int kPauses = 16;
     std::vector<double> pauses;
-    for (int i = 0; i < 8; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100 + (i * 277) % 1000));
+    for (int i = 0; i < kPauses; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + (i * 7) % kPauses * 1100 / kPauses));
         const auto a = Clock::now();
         worker.pause();
         pauses.push_back(msBetween(a, Clock::now()));

@@ -44,7 +44,9 @@ using SendGate = std::function<bool()>;
 // One open link to the modules on a serial line. Every request holds
 // `requestLock` from sending until its reply is in or it has failed, so requests
 // from the UI thread and a polling thread never overlap on the wire; they get
-// the link in the order they asked for it. The client is shared
+// the link in the order they asked for it. A read that must first wait for an
+// earlier read's late reply keeps the lock meanwhile only while nobody else
+// asks for it. The client is shared
 // (std::shared_ptr) so a thread still finishing a request keeps it alive.
 class ModbusClient {
 public:

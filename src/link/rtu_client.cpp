@@ -451,12 +451,15 @@ ModbusReply RtuClient::Impl::request(RequestLock &lock, int slave, const Bytes &
     errno = 0;
     if (modbus_send_raw_request(ctx, pdu.data(), int(pdu.size())) == -1)
         return ModbusReply::failure(ModbusReply::Fault::PortFault, errorText(errno));
-    const Clock::time_point sent = Clock::now() + charTime(int(pdu.size()) + 2, baudrate);
+    // The time-out runs from the write, as libmodbus counts it; the window for
+    // a late reply from the end of sending.
+    const Clock::time_point written = Clock::now();
+    const Clock::time_point sent = written + charTime(int(pdu.size()) + 2, baudrate);
 
     Bytes frame;
     ModbusReply reply;
     bool own = false;
-    switch (receive(sent + timeout, &frame)) {
+    switch (receive(written + timeout, &frame)) {
     case Got::Frame:
         reply = judge(frame, pdu, count, &own);
         break;

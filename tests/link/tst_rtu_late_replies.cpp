@@ -6,11 +6,12 @@
 
 #include "link/rtu_client.h"
 #include "support/late_module.h"
-#include "support/pty_pair.h"
 
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -45,17 +46,13 @@ QString describe(const ModbusReply &r)
 class TestRtuLateReplies : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PtyPair> pty;
-    std::unique_ptr<LateModule> module;
+    std::unique_ptr<LateModuleLine> line;
+    LateModule *module = nullptr;
 
     std::shared_ptr<RtuClient> openClient(int baudrate = 9600)
     {
-        LinkSettings s;
-        s.port = pty->appPath();
-        s.baudrate = baudrate;
-        s.slaveID = kSlave;
         QString error;
-        auto c = RtuClient::open(s, &error);
+        auto c = line->openClient(baudrate, &error);
         if (!c)
             qWarning().noquote() << "open failed:" << error;
         return c;
@@ -64,17 +61,16 @@ class TestRtuLateReplies : public QObject {
 private slots:
     void init()
     {
-        pty = std::make_unique<PtyPair>();
+        line = std::make_unique<LateModuleLine>();
         QString error;
-        QVERIFY2(pty->start(&error), qPrintable(error));
-        module = std::make_unique<LateModule>(pty->simPath(), kSlave);
-        QVERIFY2(module->isOpen(), qPrintable(module->errorString()));
+        QVERIFY2(line->start(kSlave, &error), qPrintable(error));
+        module = line->module.get();
     }
 
     void cleanup()
     {
-        module.reset();
-        pty.reset();
+        module = nullptr;
+        line.reset();
     }
 
     void sameShapeReadsNeverTakeEachOthersReply_data()
@@ -183,6 +179,33 @@ private slots:
         if (next.ok())
             QCOMPARE(next.values, registersAt(700, 3));
         QCOMPARE(module->log().mid(0, 2), (QStringList{"3 700 2", "3 700 3"}));
+    }
+
+    // A read that waits for an earlier read's late reply holds the link only
+    // while nobody else asks for it: a write from another thread goes first at
+    // once, and the read goes out after the window with its own answer.
+    void waitingReadLetsAWriteGoFirst()
+    {
+        module->setPlan([](const Request &r, int) {
+            return r.fc == 3 && r.address == 710 ? Plan::silent() : Plan::onTime();
+        });
+        auto c = openClient();
+        QVERIFY(c);
+        QCOMPARE(c->readHoldingRegisters(kSlave, 710, 8).fault, ModbusReply::Fault::TimedOut);
+
+        ModbusReply waited;
+        std::thread poller([&] { waited = c->readHoldingRegisters(kSlave, 800, 8); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QElapsedTimer t;
+        t.start();
+        const ModbusReply write = c->writeSingleRegister(kSlave, 7, 1);
+        const qint64 ms = t.elapsed();
+        poller.join();
+        QVERIFY2(write.ok(), qPrintable(describe(write)));
+        QVERIFY2(ms < 500, qPrintable(QStringLiteral("the write took %1 ms").arg(ms)));
+        QVERIFY2(waited.ok(), qPrintable(describe(waited)));
+        QCOMPARE(waited.values, registersAt(800, 8));
+        QCOMPARE(module->log(), (QStringList{"3 710 8", "6 7 1", "3 800 8"}));
     }
 };
 

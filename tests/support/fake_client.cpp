@@ -47,43 +47,33 @@ ModbusReply FakeClient::handle(int slave, const QString &request, std::function<
     return normal();
 }
 
-ModbusReply FakeClient::readCoils(int slave, int address, int count, const SendGate &gate)
+ModbusReply FakeClient::read(int slave, int fc, const QMap<int, quint16> &table, int address, int count,
+                              const SendGate &gate)
 {
     return handle(
-        slave, line(1, address, count),
+        slave, line(fc, address, count),
         [&] {
             QVector<quint16> v;
             for (int i = 0; i < count; ++i)
-                v << coils.value(address + i, 0);
+                v << table.value(address + i, 0);
             return ModbusReply::success(v);
         },
         gate);
+}
+
+ModbusReply FakeClient::readCoils(int slave, int address, int count, const SendGate &gate)
+{
+    return read(slave, 1, coils, address, count, gate);
 }
 
 ModbusReply FakeClient::readHoldingRegisters(int slave, int address, int count, const SendGate &gate)
 {
-    return handle(
-        slave, line(3, address, count),
-        [&] {
-            QVector<quint16> v;
-            for (int i = 0; i < count; ++i)
-                v << holdings.value(address + i, 0);
-            return ModbusReply::success(v);
-        },
-        gate);
+    return read(slave, 3, holdings, address, count, gate);
 }
 
 ModbusReply FakeClient::readInputRegisters(int slave, int address, int count, const SendGate &gate)
 {
-    return handle(
-        slave, line(4, address, count),
-        [&] {
-            QVector<quint16> v;
-            for (int i = 0; i < count; ++i)
-                v << inputs.value(address + i, 0);
-            return ModbusReply::success(v);
-        },
-        gate);
+    return read(slave, 4, inputs, address, count, gate);
 }
 
 ModbusReply FakeClient::writeSingleCoil(int slave, int address, bool on)

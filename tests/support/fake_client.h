@@ -48,6 +48,9 @@ public:
 private:
     ModbusReply handle(int slave, const QString &line, std::function<ModbusReply()> normal,
                        const SendGate &gate = {});
+    // A read answered from `table` (read under dataLock, as handle() calls it).
+    ModbusReply read(int slave, int fc, const QMap<int, quint16> &table, int address, int count,
+                     const SendGate &gate);
 
     mutable std::mutex dataLock;
     QStringList requests;

@@ -306,3 +306,22 @@ Clock::time_point LateModule::writeDue(Clock::time_point now)
     }
     return Clock::time_point::max();
 }
+
+bool LateModuleLine::start(int slave, QString *error)
+{
+    if (!pty.start(error))
+        return false;
+    module = std::make_unique<LateModule>(pty.simPath(), slave);
+    if (module->isOpen())
+        return true;
+    *error = module->errorString();
+    return false;
+}
+
+std::shared_ptr<RtuClient> LateModuleLine::openClient(int baudrate, QString *error) const
+{
+    LinkSettings s;
+    s.port = pty.appPath();
+    s.baudrate = baudrate;
+    return RtuClient::open(s, error);
+}

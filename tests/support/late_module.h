@@ -1,5 +1,8 @@
 #pragma once
 
+#include "link/rtu_client.h"
+#include "support/pty_pair.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -108,4 +112,15 @@ private:
     Clock::time_point lastByteAt{};
     std::deque<Outgoing> queue;
     Clock::time_point lineFreeAt{};  // the end of the last reply written
+};
+
+// A LateModule on a pty pair of its own, and the client's side of the pair.
+struct LateModuleLine {
+    // Starts the pair and the module; false with *error set when either fails.
+    bool start(int slave, QString *error);
+    // An RTU client on the pair (1 s time-out), or nullptr with *error set.
+    std::shared_ptr<RtuClient> openClient(int baudrate, QString *error) const;
+
+    PtyPair pty;
+    std::unique_ptr<LateModule> module;
 };

@@ -8,7 +8,6 @@
 #include "link/rtu_client.h"
 #include "support/late_module.h"
 #include "support/own_registers.h"
-#include "support/pty_pair.h"
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
@@ -57,22 +56,18 @@ LateModule::Planner planFor(Module m)
 class TestModbusWorkerLateReplies : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PtyPair> pty;
-    std::unique_ptr<LateModule> module;
+    std::unique_ptr<LateModuleLine> line;
+    LateModule *module = nullptr;
     ModbusClientPtr client;
 
 private slots:
     void init()
     {
-        pty = std::make_unique<PtyPair>();
+        line = std::make_unique<LateModuleLine>();
         QString error;
-        QVERIFY2(pty->start(&error), qPrintable(error));
-        module = std::make_unique<LateModule>(pty->simPath(), kSlave);
-        QVERIFY2(module->isOpen(), qPrintable(module->errorString()));
-        LinkSettings s;
-        s.port = pty->appPath();
-        s.baudrate = 9600;
-        client = RtuClient::open(s, &error);
+        QVERIFY2(line->start(kSlave, &error), qPrintable(error));
+        module = line->module.get();
+        client = line->openClient(9600, &error);
         QVERIFY2(client, qPrintable(error));
     }
 
@@ -81,8 +76,8 @@ private slots:
         if (client)
             client->close();
         client.reset();
-        module.reset();
-        pty.reset();
+        module = nullptr;
+        line.reset();
     }
 
     void snapshotNeverHoldsOtherRegisters_data()
