@@ -266,6 +266,8 @@ RtuClient::Impl::Wait RtuClient::Impl::waitForBytes(Clock::time_point until)
     }
 }
 
+// Reads the line until it has been quiet for `settle` since the last stray
+// byte or failed request, or a burst has lasted the longest frame's time.
 void RtuClient::Impl::settleLine()
 {
     // A burst that arrived before this settle counts from now.
