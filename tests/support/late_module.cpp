@@ -149,11 +149,6 @@ void LateModule::setPlan(Planner p)
     planner = std::move(p);
 }
 
-void LateModule::answerOnTime()
-{
-    setPlan([](const Request &, int) { return Plan::onTime(); });
-}
-
 void LateModule::answerLate(int msAfterTimeout)
 {
     setPlan([msAfterTimeout](const Request &, int) { return Plan::late(msAfterTimeout); });

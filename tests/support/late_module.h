@@ -67,7 +67,6 @@ public:
     QString errorString() const { return error; }
 
     void setPlan(Planner planner);
-    void answerOnTime();
     void answerLate(int msAfterTimeout);
     void stayQuiet();
 
